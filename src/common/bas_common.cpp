@@ -1,0 +1,98 @@
+#include "common/bas_common.h"
+
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+
+#include "common/text.h"
+#include "platform/files.h"
+#include "platform/resource_strings.h"
+
+namespace completar {
+
+namespace {
+
+constexpr std::int16_t kFontNameIds[] = {950, 953, 954};
+constexpr std::int16_t kFontSizeId = 951;
+constexpr std::int16_t kFontBoldId = 952;
+constexpr std::int16_t kAbortRetryIgnoreNoIcon = 53;
+
+std::optional<std::string> TryGetResText(std::int16_t id) {
+  try {
+    return GetResText(id);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<float> ParseWholeNumber(const std::string& text) {
+  const std::string trimmed = Trim(text);
+  std::int16_t value = 0;
+  const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+  if (error != std::errc() || end != trimmed.data() + trimmed.size()) return std::nullopt;
+  return static_cast<float>(value);
+}
+
+}  // namespace
+
+std::string GetResText(std::int16_t id) {
+  auto text = LoadResourceString(id);
+  if (!text) {
+    throw std::runtime_error("No se encontró el recurso " + std::to_string(id) +
+                             " en la tabla de textos.");
+  }
+  return *text;
+}
+
+void ApplyFormFont(Ui& ui) {
+  std::optional<float> size;
+  if (auto text = TryGetResText(kFontSizeId)) size = ParseWholeNumber(*text);
+  std::optional<bool> bold;
+  if (auto text = TryGetResText(kFontBoldId)) bold = EqualsIgnoreCase(*text, "True");
+
+  // The last name tried is kept, even when none of them is installed.
+  std::optional<std::string> face;
+  for (std::int16_t id : kFontNameIds) {
+    auto name = TryGetResText(id);
+    if (!name) continue;
+    face = std::move(name);
+    if (ui.FontIsInstalled(*face)) break;
+  }
+  if (face) ui.SetStatusWindowFont(*face, size, bold);
+}
+
+int ShowMessage(Ui& ui, const std::string& text, std::int16_t flags, const std::string& title) {
+  const int saved_shape = ui.PointerShape();
+  ui.SetPointerShape(0);
+  const int buttons = flags == kAbortRetryIgnoreNoIcon ? kMbAbortRetryIgnore : flags;
+  const int answer = ui.ShowMessageBox(text, buttons, title);
+  ui.SetPointerShape(saved_shape);
+  return answer;
+}
+
+bool FileIsPresent(const std::string& path) {
+  std::string name = StripQuotes(path);
+  if (EndsWith(name, kPathSeparator)) name.pop_back();
+  if (name.empty()) return false;
+  try {
+    std::error_code error;
+    if (std::filesystem::is_directory(PathFromUtf8(name), error)) return false;
+    OpenFile(name, "rb");
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::string StripQuotes(std::string_view text) {
+  std::string trimmed = Trim(text);
+  if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"') {
+    trimmed = trimmed.substr(1, trimmed.size() - 2);
+  }
+  return Trim(trimmed);
+}
+
+std::string LocalMachineName(System& system) { return system.ComputerName(); }
+
+}  // namespace completar

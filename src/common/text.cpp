@@ -1,0 +1,151 @@
+#include "common/text.h"
+
+namespace completar {
+
+namespace {
+
+// Decodes one code point at `pos`, advancing it. A byte that does not start a well-formed
+// sequence stands for itself, kept apart from every code point, so any bytes can be compared.
+char32_t DecodeAt(std::string_view s, std::size_t& pos) {
+  constexpr char32_t kStrayByte = 0x110000;
+  const auto lead = static_cast<unsigned char>(s[pos]);
+  std::size_t extra = 0;
+  char32_t value = 0;
+  if (lead < 0x80) {
+    ++pos;
+    return lead;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    extra = 1;
+    value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    extra = 2;
+    value = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    extra = 3;
+    value = lead & 0x07;
+  }
+  bool well_formed = extra > 0 && pos + extra < s.size();
+  for (std::size_t i = 1; well_formed && i <= extra; ++i) {
+    const auto cont = static_cast<unsigned char>(s[pos + i]);
+    well_formed = (cont & 0xC0) == 0x80;
+    value = (value << 6) | (cont & 0x3F);
+  }
+  if (!well_formed) {
+    ++pos;
+    return kStrayByte + lead;
+  }
+  pos += 1 + extra;
+  return value;
+}
+
+// Length in bytes of a match of the folded needle at `pos`, or npos.
+std::size_t MatchAt(std::string_view haystack, std::size_t pos,
+                    const std::vector<char32_t>& folded_needle) {
+  std::size_t p = pos;
+  for (char32_t want : folded_needle) {
+    if (p >= haystack.size()) return std::string_view::npos;
+    if (FoldCase(DecodeAt(haystack, p)) != want) return std::string_view::npos;
+  }
+  return p - pos;
+}
+
+std::vector<char32_t> FoldAll(std::string_view s) {
+  std::vector<char32_t> out;
+  for (std::size_t p = 0; p < s.size();) out.push_back(FoldCase(DecodeAt(s, p)));
+  return out;
+}
+
+// Next byte offset that starts a character.
+std::size_t NextCharacter(std::string_view s, std::size_t pos) {
+  DecodeAt(s, pos);
+  return pos;
+}
+
+}  // namespace
+
+char32_t FoldCase(char32_t c) {
+  if (c >= U'A' && c <= U'Z') return c + 32;
+  if (c < 0xC0) return c;
+  // Latin-1: À..Þ except ×.
+  if (c <= 0xDE) return c == 0xD7 ? c : c + 32;
+  if (c < 0x100) return c;
+  // Latin Extended-A: mostly pairs, capital on the even code point; the block 0139..0148 and
+  // 0179..017E pair odd capitals with even small letters.
+  if (c >= 0x100 && c <= 0x137) return c | 1;
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
+  if (c >= 0x14A && c <= 0x177) return c | 1;
+  if (c == 0x178) return 0xFF;   // Ÿ
+  if (c == 0x191) return 0x192;  // Ƒ
+  // Greek and Cyrillic capitals.
+  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;
+  if (c >= 0x410 && c <= 0x42F) return c + 32;
+  if (c >= 0x400 && c <= 0x40F) return c + 80;
+  return c;
+}
+
+std::string Trim(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) { return FoldAll(a) == FoldAll(b); }
+
+std::size_t FindIgnoreCase(std::string_view haystack, std::string_view needle, std::size_t from) {
+  if (from > haystack.size()) return std::string_view::npos;
+  const auto folded = FoldAll(needle);
+  if (folded.empty()) return from;
+  for (std::size_t pos = from; pos < haystack.size(); pos = NextCharacter(haystack, pos)) {
+    if (MatchAt(haystack, pos, folded) != std::string_view::npos) return pos;
+  }
+  return std::string_view::npos;
+}
+
+bool ContainsIgnoreCase(std::string_view haystack, std::string_view needle) {
+  return FindIgnoreCase(haystack, needle) != std::string_view::npos;
+}
+
+std::vector<std::string> SplitIgnoreCase(std::string_view text, std::string_view separator) {
+  std::vector<std::string> fields;
+  const auto folded = FoldAll(separator);
+  std::size_t field_start = 0;
+  std::size_t pos = 0;
+  while (!folded.empty() && pos < text.size()) {
+    const auto length = MatchAt(text, pos, folded);
+    if (length != std::string_view::npos) {
+      fields.emplace_back(text.substr(field_start, pos - field_start));
+      pos += length;
+      field_start = pos;
+    } else {
+      pos = NextCharacter(text, pos);
+    }
+  }
+  fields.emplace_back(text.substr(field_start));
+  return fields;
+}
+
+std::string ReplaceIgnoreCase(std::string_view text, std::string_view find,
+                              std::string_view replacement) {
+  const auto folded = FoldAll(find);
+  if (folded.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const auto length = MatchAt(text, pos, folded);
+    if (length != std::string_view::npos) {
+      out.append(replacement);
+      pos += length;
+    } else {
+      const auto next = NextCharacter(text, pos);
+      out.append(text.substr(pos, next - pos));
+      pos = next;
+    }
+  }
+  return out;
+}
+
+bool EndsWith(std::string_view text, char c) { return !text.empty() && text.back() == c; }
+
+}  // namespace completar

@@ -1,0 +1,38 @@
+// Text helpers. Every text is UTF-8. Comparisons, searches, splits and replacements ignore letter
+// case through one folding rule that covers at least the Windows-1252 repertoire, so that the
+// pair ÿþ also matches ŸÞ.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace completar {
+
+// The lower-case partner of a code point, or the code point itself.
+char32_t FoldCase(char32_t code_point);
+
+// Removes blanks (U+0020 only) at both ends, as the program's trims always do.
+std::string Trim(std::string_view text);
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+// Byte offset of the first match at or after `from`, or std::string_view::npos. An empty
+// needle matches at `from`.
+std::size_t FindIgnoreCase(std::string_view haystack, std::string_view needle,
+                           std::size_t from = 0);
+
+bool ContainsIgnoreCase(std::string_view haystack, std::string_view needle);
+
+// Splits at every occurrence of the separator, keeping empty fields; no limit on their number.
+std::vector<std::string> SplitIgnoreCase(std::string_view text, std::string_view separator);
+
+// Replaces every occurrence, scanning left to right; the inserted text is not scanned again.
+std::string ReplaceIgnoreCase(std::string_view text, std::string_view find,
+                              std::string_view replacement);
+
+// True when the last character equals `c` (ASCII), false for empty text.
+bool EndsWith(std::string_view text, char c);
+
+}  // namespace completar

@@ -1,0 +1,150 @@
+// The seam between the program and the operating system. Interfaces only: the build links either
+// the *_win32.cpp or the *_posix.cpp implementations, and tests pass recording fakes.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace completar {
+
+// ---- Registry -----------------------------------------------------------------------------------
+
+// A key handle as the registry uses it: the predefined roots are fixed values, 0 is "no key".
+using RegHandle = std::uint32_t;
+inline constexpr RegHandle kHkeyLocalMachine = 0x80000002;
+inline constexpr std::uint32_t kKeyRead = 0x20019;
+inline constexpr std::uint32_t kKeyWrite = 0x20006;
+inline constexpr std::uint32_t kRegSz = 1;
+
+// Windows status codes that the registry operations return.
+inline constexpr long kErrorSuccess = 0;
+inline constexpr long kErrorFileNotFound = 2;
+inline constexpr long kErrorAccessDenied = 5;
+inline constexpr long kErrorInvalidHandle = 6;
+inline constexpr long kErrorMoreData = 234;
+
+// The four registry operations. Key paths and value names are UTF-8; value data crosses as the
+// raw bytes of the ANSI code page, as RegQueryValueExA and RegSetValueExA see them.
+class Registry {
+ public:
+  virtual ~Registry() = default;
+  // RegOpenKeyExA: *result receives the opened handle, or 0 when the open fails.
+  virtual long OpenKey(RegHandle key, const std::string& sub_key, std::uint32_t access,
+                       RegHandle* result) = 0;
+  // RegQueryValueExA: *size holds the buffer's capacity on entry and, on success, the number of
+  // bytes copied; a value that does not fit gives kErrorMoreData.
+  virtual long QueryValue(RegHandle key, const std::string& name, std::uint32_t* type,
+                          unsigned char* data, std::uint32_t* size) = 0;
+  // RegSetValueExA: `data` is written as given (for REG_SZ the caller includes the NUL).
+  virtual long SetValue(RegHandle key, const std::string& name, std::uint32_t type,
+                        const std::string& data) = 0;
+  // RegCloseKey.
+  virtual long CloseKey(RegHandle key) = 0;
+};
+
+// ---- Processes ----------------------------------------------------------------------------------
+
+inline constexpr std::uint32_t kStillActive = 259;
+
+class Process {
+ public:
+  virtual ~Process() = default;
+  // GetExitCodeProcess: kStillActive while the process runs. Throws when it cannot be read.
+  virtual std::uint32_t ExitCode() = 0;
+  // Returns when the process has ended or the timeout has passed, letting window messages
+  // through meanwhile so that the status window stays painted.
+  virtual void Wait(std::chrono::milliseconds timeout) = 0;
+};
+
+class Processes {
+ public:
+  virtual ~Processes() = default;
+  // Starts a command line with a minimised window (SW_SHOWMINIMIZED). A .BAT file runs through
+  // the command interpreter. Throws when the process cannot be started.
+  virtual std::unique_ptr<Process> Start(const std::string& command_line) = 0;
+};
+
+// ---- User interface -----------------------------------------------------------------------------
+
+// A rectangle in twips (1/1440 inch), inside the window's client area.
+struct TwipsRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The status window's design: the client area's place on the screen and its three controls.
+struct StatusWindowLayout {
+  TwipsRect client;   // left/top: the client area's place on the screen
+  TwipsRect picture;  // the tools picture
+  TwipsRect label;    // the status text; keeps its width and top, grows downward
+  TwipsRect icon;     // the program icon
+};
+
+// Whether a status text is a plain text or one step of an activity animation (a console
+// redraws the latter in place).
+enum class StatusTextKind { kPlain, kActivity };
+
+// Message-box answers, as Windows numbers them.
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+inline constexpr int kIdAbort = 3;
+inline constexpr int kIdRetry = 4;
+inline constexpr int kIdIgnore = 5;
+
+// Message-box flags.
+inline constexpr int kMbOk = 0;
+inline constexpr int kMbAbortRetryIgnore = 2;
+inline constexpr int kMbIconStop = 16;
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+  // Creates the status window (hidden) with the given design and label text.
+  virtual void CreateStatusWindow(const StatusWindowLayout& layout, const std::string& text) = 0;
+  virtual void ShowStatusWindow() = 0;
+  virtual void HideStatusWindow() = 0;
+  virtual void SetStatusText(const std::string& text, StatusTextKind kind) = 0;
+  // True when a font of that face name is installed (a substitute does not count).
+  virtual bool FontIsInstalled(const std::string& face) = 0;
+  // Sets the window's and its label's font; a size or bold flag not given keeps the current one.
+  virtual void SetStatusWindowFont(const std::string& face, std::optional<float> points,
+                                   std::optional<bool> bold) = 0;
+  // Lets pending window messages run once.
+  virtual void ProcessPendingMessages() = 0;
+  // A modal message box: flags are the Windows button and icon codes; returns the answer code.
+  virtual int ShowMessageBox(const std::string& text, int flags, const std::string& title) = 0;
+  // The application-wide mouse pointer shape (0 default, 11 hourglass).
+  virtual int PointerShape() = 0;
+  virtual void SetPointerShape(int shape) = 0;
+};
+
+// ---- Process environment ------------------------------------------------------------------------
+
+class System {
+ public:
+  virtual ~System() = default;
+  // Everything after the program's own name and the blanks that follow it.
+  virtual std::string ArgumentText() = 0;
+  // The folder that holds the program file, without a final separator unless it is a root.
+  virtual std::string ProgramFolder() = 0;
+  // GetComputerNameA into a 255-character buffer: the text before the first NUL.
+  virtual std::string ComputerName() = 0;
+  virtual std::optional<std::string> EnvironmentVariable(const std::string& name) = 0;
+  virtual void Sleep(std::chrono::milliseconds duration) = 0;
+};
+
+// Everything the core needs from the operating system, owned by main.
+struct Platform {
+  System& system;
+  Ui& ui;
+};
+
+// Separator between a folder and a file name: '\' on Windows, '/' on POSIX.
+extern const char kPathSeparator;
+
+}  // namespace completar

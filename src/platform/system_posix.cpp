@@ -1,0 +1,50 @@
+#include "platform/system_posix.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+namespace completar {
+
+const char kPathSeparator = '/';
+
+PosixSystem::PosixSystem(int argc, char** argv) {
+  // The argument text is the arguments joined with single blanks.
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) argument_text_ += ' ';
+    argument_text_ += argv[i];
+  }
+}
+
+std::string PosixSystem::ArgumentText() { return argument_text_; }
+
+std::string PosixSystem::ProgramFolder() {
+  std::error_code error;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) throw std::system_error(error, "readlink(\"/proc/self/exe\")");
+  return program.parent_path().string();
+}
+
+std::string PosixSystem::ComputerName() {
+  char buffer[HOST_NAME_MAX + 1] = {};
+  if (::gethostname(buffer, sizeof buffer - 1) != 0) return {};
+  // The name under which the local server is reached: the host name without its domain.
+  std::string name(buffer);
+  return name.substr(0, name.find('.'));
+}
+
+std::optional<std::string> PosixSystem::EnvironmentVariable(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+void PosixSystem::Sleep(std::chrono::milliseconds duration) {
+  std::this_thread::sleep_for(duration);
+}
+
+}  // namespace completar

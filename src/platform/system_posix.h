@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/platform.h"
+
+namespace completar {
+
+class PosixSystem final : public System {
+ public:
+  PosixSystem(int argc, char** argv);
+  std::string ArgumentText() override;
+  std::string ProgramFolder() override;
+  std::string ComputerName() override;
+  std::optional<std::string> EnvironmentVariable(const std::string& name) override;
+  void Sleep(std::chrono::milliseconds duration) override;
+
+ private:
+  std::string argument_text_;
+};
+
+}  // namespace completar

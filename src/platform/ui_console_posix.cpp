@@ -1,0 +1,127 @@
+#include "platform/ui_console_posix.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "common/text.h"
+
+namespace completar {
+
+namespace {
+
+struct Button {
+  const char* label;
+  char key;
+  int answer;
+};
+
+struct ButtonSet {
+  Button buttons[3];
+  int count;
+  int unattended_answer;  // the answer when nobody can be asked
+};
+
+const ButtonSet& ButtonsFor(int buttons) {
+  static const ButtonSet kSets[] = {
+      {{{"Aceptar", 'o', kIdOk}}, 1, kIdOk},
+      {{{"Aceptar", 'o', kIdOk}, {"Cancelar", 'c', kIdCancel}}, 2, kIdCancel},
+      {{{"Anular", 'a', kIdAbort}, {"Reintentar", 'r', kIdRetry}, {"Omitir", 'i', kIdIgnore}},
+       3,
+       kIdAbort},
+      {{{"Sí", 'y', 6}, {"No", 'n', 7}, {"Cancelar", 'c', kIdCancel}}, 3, kIdCancel},
+      {{{"Sí", 'y', 6}, {"No", 'n', 7}}, 2, 7},
+      {{{"Reintentar", 'r', kIdRetry}, {"Cancelar", 'c', kIdCancel}}, 2, kIdCancel},
+  };
+  return kSets[buttons >= 0 && buttons <= 5 ? buttons : 0];
+}
+
+}  // namespace
+
+ConsoleUi::ConsoleUi(std::FILE* out, bool out_is_terminal)
+    : out_(out), terminal_(out_is_terminal) {}
+
+void ConsoleUi::CreateStatusWindow(const StatusWindowLayout&, const std::string&) {}
+
+void ConsoleUi::ShowStatusWindow() {}
+
+void ConsoleUi::HideStatusWindow() { EndActivityLine(); }
+
+void ConsoleUi::EndActivityLine() {
+  if (activity_shown_ && terminal_) std::fputc('\n', out_);
+  activity_shown_ = false;
+}
+
+void ConsoleUi::SetStatusText(const std::string& text, StatusTextKind kind) {
+  if (kind == StatusTextKind::kActivity) {
+    if (terminal_) {
+      std::fprintf(out_, "\r%s\033[K", text.c_str());
+    } else if (!activity_shown_) {
+      std::fprintf(out_, "%s\n", text.c_str());
+    }
+    activity_shown_ = true;
+  } else {
+    EndActivityLine();
+    std::fprintf(out_, "%s\n", text.c_str());
+  }
+  std::fflush(out_);
+}
+
+// A console has no fonts to choose from: every face is as good as installed.
+bool ConsoleUi::FontIsInstalled(const std::string&) { return true; }
+
+void ConsoleUi::SetStatusWindowFont(const std::string&, std::optional<float>, std::optional<bool>) {
+}
+
+void ConsoleUi::ProcessPendingMessages() { std::fflush(out_); }
+
+int ConsoleUi::ShowMessageBox(const std::string& text, int flags, const std::string& title) {
+  EndActivityLine();
+  const ButtonSet& set = ButtonsFor(flags & 0x0F);
+  std::fprintf(out_, "== %s ==\n%s\n", title.c_str(), text.c_str());
+  for (int i = 0; i < set.count; ++i) {
+    std::fprintf(out_, "%s[%c] %s", i == 0 ? "" : "  ", set.buttons[i].key, set.buttons[i].label);
+  }
+  std::fputc('\n', out_);
+  std::fflush(out_);
+  if (terminal_) return ReadAnswerFromTerminal(flags & 0x0F);
+  if (set.count == 1) return set.buttons[0].answer;
+  if ((flags & 0x0F) == kMbAbortRetryIgnore) {
+    // Unattended, Retry would repeat the same failure for ever: only abort or ignore.
+    const char* choice = std::getenv("COMPLETAR_ON_ERROR");
+    const bool ignore = choice != nullptr && EqualsIgnoreCase(choice, "ignore");
+    const int answer = ignore ? kIdIgnore : kIdAbort;
+    std::fprintf(out_, "-> %s (COMPLETAR_ON_ERROR)\n", ignore ? "Omitir" : "Anular");
+    return answer;
+  }
+  return set.unattended_answer;
+}
+
+int ConsoleUi::ReadAnswerFromTerminal(int buttons) {
+  const ButtonSet& set = ButtonsFor(buttons);
+  std::FILE* tty = std::fopen("/dev/tty", "r");
+  if (tty == nullptr) return set.unattended_answer;
+  int answer = 0;
+  while (answer == 0) {
+    std::fprintf(out_, "? ");
+    std::fflush(out_);
+    char line[64];
+    if (std::fgets(line, sizeof line, tty) == nullptr) {
+      answer = set.unattended_answer;
+      break;
+    }
+    const char key = static_cast<char>(std::tolower(static_cast<unsigned char>(line[0])));
+    if ((key == '\n' || key == '\0') && set.count == 1) answer = set.buttons[0].answer;
+    for (int i = 0; i < set.count; ++i) {
+      if (set.buttons[i].key == key) answer = set.buttons[i].answer;
+    }
+  }
+  std::fclose(tty);
+  return answer;
+}
+
+int ConsoleUi::PointerShape() { return pointer_shape_; }
+
+void ConsoleUi::SetPointerShape(int shape) { pointer_shape_ = shape; }
+
+}  // namespace completar

@@ -1,0 +1,80 @@
+#include "startup/frm_setup1.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "common/paths.h"
+#include "common/text.h"
+#include "startup/startup_step.h"
+
+namespace completar {
+
+namespace {
+
+constexpr std::size_t kFieldCount = 5;
+
+const std::string& Field(const std::vector<std::string>& fields, std::size_t index) {
+  if (index >= fields.size()) {
+    throw std::runtime_error("Falta el campo " + std::to_string(index + 1) +
+                             " de la línea de órdenes: se esperan cinco campos separados por "
+                             "\"@\" (servidor@base@usuario@clave@).");
+  }
+  return fields[index];
+}
+
+}  // namespace
+
+frmSetup1::frmSetup1(Platform& platform, Provisioning completar_instalacion)
+    : platform_(platform),
+      completar_instalacion_(std::move(completar_instalacion)),
+      status_window_(platform.ui) {}
+
+bool frmSetup1::Step(const std::function<void()>& step) {
+  return RunStartupStep(platform_.ui, step);
+}
+
+void frmSetup1::ReadCommandLine() {
+  std::string text;
+  Step([&] { text = platform_.system.ArgumentText(); });
+
+  if (ContainsIgnoreCase(text, "Ruta:")) {
+    // Everything after the first colon of the whole text, untrimmed.
+    Step([&] { values.RutaApp = text.substr(text.find(':') + 1); });
+    return;
+  }
+  if (Trim(text).empty()) return;
+
+  std::vector<std::string> fields;
+  Step([&] { fields = SplitIgnoreCase(text, "@"); });
+  std::string* const targets[kFieldCount] = {&values.Servidor, &values.BaseDatos,
+                                             &values.UsuarioSQL, &values.ClaveSQL, nullptr};
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    // The fifth field is read, so that its absence is reported, but not used.
+    Step([&] {
+      const std::string& field = Field(fields, i);
+      if (targets[i] != nullptr) *targets[i] = field;
+    });
+  }
+}
+
+int frmSetup1::Form_Load() {
+  try {
+    ReadCommandLine();
+    Step([&] {
+      if (Trim(values.RutaApp).empty()) values.RutaApp = platform_.system.ProgramFolder();
+    });
+    Step([&] {
+      status_window_.Show();
+      platform_.ui.ProcessPendingMessages();
+    });
+    std::string folder_prefix;
+    Step([&] { folder_prefix = WithFinalSeparator(values.RutaApp); });
+
+    Step([&] { completar_instalacion_(*this); });
+  } catch (const AbortRequested&) {
+    return kExitAborted;
+  }
+  return kExitNormal;
+}
+
+}  // namespace completar

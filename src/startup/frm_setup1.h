@@ -1,0 +1,44 @@
+// frmSetup1: the program's main form, never displayed. It holds the start-up values and runs
+// start-up from the command line to the end of the program.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/platform.h"
+#include "startup/startup_values.h"
+#include "windows/frm_message.h"
+
+namespace completar {
+
+inline constexpr int kExitNormal = 0;
+inline constexpr int kExitAborted = 1;
+
+class frmSetup1 {
+ public:
+  // The provisioning sequence that start-up hands over to.
+  using Provisioning = std::function<void(frmSetup1&)>;
+
+  frmSetup1(Platform& platform, Provisioning completar_instalacion);
+  frmSetup1(const frmSetup1&) = delete;
+  frmSetup1& operator=(const frmSetup1&) = delete;
+
+  // Runs start-up; returns the exit status of the process (kExitAborted after Abort).
+  int Form_Load();
+
+  Platform& platform() { return platform_; }
+  frmMessage& status_window() { return status_window_; }
+
+  StartupValues values;
+
+ private:
+  void ReadCommandLine();
+  // Runs one start-up step through the error handler; false when it failed and was ignored.
+  bool Step(const std::function<void()>& step);
+
+  Platform& platform_;
+  Provisioning completar_instalacion_;
+  frmMessage status_window_;
+};
+
+}  // namespace completar

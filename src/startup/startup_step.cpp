@@ -1,0 +1,51 @@
+#include "startup/startup_step.h"
+
+#include <exception>
+#include <string>
+
+#include "common/bas_common.h"
+
+namespace completar {
+
+namespace {
+
+constexpr std::int16_t kUnexpectedErrorText = 507;
+constexpr std::int16_t kAbortRetryIgnore = 53;
+
+std::string DescriptionOf(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Error desconocido.";
+  }
+}
+
+}  // namespace
+
+bool RunStartupStep(Ui& ui, const std::function<void()>& step) {
+  for (;;) {
+    std::exception_ptr failure;
+    try {
+      step();
+      return true;
+    } catch (const AbortRequested&) {
+      throw;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    // The program's general message title is never set, so the box has an empty one.
+    const std::string text = DescriptionOf(failure) + "\n\n" + GetResText(kUnexpectedErrorText);
+    switch (ShowMessage(ui, text, kAbortRetryIgnore, "")) {
+      case kIdRetry:
+        continue;
+      case kIdIgnore:
+        return false;
+      default:
+        throw AbortRequested{};
+    }
+  }
+}
+
+}  // namespace completar

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace completar::testing {
+
+class FakeSystem : public System {
+ public:
+  std::string ArgumentText() override { return argument_text; }
+  std::string ProgramFolder() override { return program_folder; }
+  std::string ComputerName() override { return computer_name; }
+  std::optional<std::string> EnvironmentVariable(const std::string& name) override {
+    const auto found = environment.find(name);
+    if (found == environment.end()) return std::nullopt;
+    return found->second;
+  }
+  void Sleep(std::chrono::milliseconds duration) override { slept.push_back(duration); }
+
+  std::string argument_text;
+  std::string program_folder;
+  std::string computer_name = "PC01";
+  std::map<std::string, std::string> environment;
+  std::vector<std::chrono::milliseconds> slept;
+};
+
+}  // namespace completar::testing
