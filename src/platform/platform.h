@@ -142,6 +142,7 @@ class System {
 struct Platform {
   System& system;
   Ui& ui;
+  Processes& processes;
 };
 
 // Separator between a folder and a file name: '\' on Windows, '/' on POSIX.
