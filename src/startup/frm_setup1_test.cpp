@@ -4,19 +4,22 @@
 
 #include <stdexcept>
 
+#include "fakes/fake_processes.h"
 #include "fakes/fake_system.h"
 #include "fakes/fake_ui.h"
 
 namespace completar {
 namespace {
 
+using testing::FakeProcesses;
 using testing::FakeSystem;
 using testing::FakeUi;
 
 struct StartupRun {
   FakeSystem system;
   FakeUi ui;
-  Platform platform{system, ui};
+  FakeProcesses processes;
+  Platform platform{system, ui, processes};
   int provisioning_calls = 0;
   std::function<void()> provisioning_body = [] {};
 
