@@ -38,7 +38,8 @@ bool BatchFile::TryCreate() {
 
 void BatchFile::Create(const std::string& PathTools, const std::string& RutaApp) {
   output_folder_ = FolderPrefix(PathTools);
-  if (!TryCreate()) {
+  // A blank tools folder is unknown, not the current folder.
+  if (Trim(output_folder_).empty() || !TryCreate()) {
     output_folder_ = FolderPrefix(RutaApp);
     file_ = OpenFile(path(), "wb", FileAccess::kOwnerOnly);
   }

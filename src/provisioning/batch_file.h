@@ -19,7 +19,7 @@ std::string FolderPrefix(std::string_view folder);
 class BatchFile {
  public:
   // Creates the file, readable by its owner only (it holds passwords), in the tools folder;
-  // when it cannot be created there, or cannot be read back, in the working folder. Either way
+  // when that is blank, or the file cannot be created or read back there, in the working folder. Either way
   // this settles the output folder, which logs and login scripts share. Throws when neither
   // place works.
   void Create(const std::string& PathTools, const std::string& RutaApp);

@@ -41,7 +41,7 @@ TEST(BatchFile, FallsBackToTheWorkingFolderWhenTheToolsFolderCannotHoldIt) {
   TempFolder app;
   const std::string file_as_folder = app / "not-a-folder";
   WriteFileBytes(file_as_folder, "x");
-  for (const std::string& path_tools : {app / "missing", file_as_folder}) {
+  for (const std::string& path_tools : {app / "missing", file_as_folder, std::string()}) {
     BatchFile batch;
     batch.Create(path_tools, app.path());
     EXPECT_EQ(batch.output_folder(), app.path() + kSep);
