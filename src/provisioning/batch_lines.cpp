@@ -64,6 +64,8 @@ std::string BatchArgument(std::string_view value, std::string_view what) {
   return NeedsQuotes(value) ? Quoted(value) : std::string(value);
 }
 
+void CheckQueryToolLogin(const QueryToolLogin& login) { QueryToolCommand(login); }
+
 std::string ServiceStartCommand(std::string_view instance) {
   return "NET START \"SQL Server (" + std::string(instance) + ")\"";
 }

@@ -31,6 +31,9 @@ class UnsafeBatchValueError : public std::runtime_error {
 // in the error, which never shows the value itself.
 std::string BatchArgument(std::string_view value, std::string_view what);
 
+// Throws UnsafeBatchValueError when the server, login or password cannot be written safely.
+void CheckQueryToolLogin(const QueryToolLogin& login);
+
 // The command line that starts the instance's service: NET START "SQL Server (<instance>)".
 std::string ServiceStartCommand(std::string_view instance);
 
