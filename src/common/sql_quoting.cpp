@@ -241,7 +241,10 @@ std::string QuoteBracketedIdentifier(std::string_view value) { return DoubleEver
 
 std::string BareIdentifier(std::string_view name) {
   if (IsRegularIdentifier(name)) return std::string(name);
-  return "[" + QuoteBracketedIdentifier(name) + "]";
+  std::string bracketed = "[";
+  bracketed += QuoteBracketedIdentifier(name);
+  bracketed += ']';
+  return bracketed;
 }
 
 void CheckScriptValue(std::string_view value, std::string_view what) {
