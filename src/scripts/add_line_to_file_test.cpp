@@ -84,27 +84,30 @@ TEST(AddLineToFile, AFailedCopyIsReportedAndLeavesNoCopyBehind) {
   TempFolder folder;
   WriteFileBytes(folder / "source.sql", "SELECT 1\r\n");
   WriteFileBytes(folder / "file", "");
-  const bool has_dev_full = std::filesystem::exists("/dev/full");
-  if (has_dev_full) std::filesystem::create_symlink("/dev/full", folder / "full");
+  std::error_code no_link;
+  std::filesystem::create_symlink("/dev/full", folder / "full", no_link);
+  const bool has_dev_full = !no_link && std::filesystem::exists("/dev/full");
 
+  const std::string separator(1, kPathSeparator);
   struct Case {
     const char* what;
     std::string program_folder;
     std::string source;
-    std::string output;
     std::string message_names;
   };
   const Case cases[] = {
-      {"missing source", folder.path(), folder / "missing.sql", "Temp.sql", "missing.sql"},
-      {"missing folder", folder / "missing", folder / "source.sql", "Temp.sql", "missing/Temp.sql"},
-      {"file for a folder", folder / "file", folder / "source.sql", "Temp.sql", "file/Temp.sql"},
-      {"root folder's separator", folder / "missing/", folder / "source.sql", "Temp.sql",
-       "missing//Temp.sql"},
+      {"missing source", folder.path(), folder / "missing.sql", "missing.sql"},
+      {"missing folder", folder / "missing", folder / "source.sql",
+       "missing" + separator + "Temp.sql"},
+      {"file for a folder", folder / "file", folder / "source.sql",
+       "file" + separator + "Temp.sql"},
+      {"root folder's separator", folder / ("missing" + separator), folder / "source.sql",
+       "missing" + separator + separator + "Temp.sql"},
   };
   for (const auto& c : cases) {
     WriteFileBytes(folder / "Temp.sql", "USE OtraBase\r\n");
     FakeUi ui;
-    AddLineToFile(ui, c.program_folder, c.source, "USE X", c.output);
+    AddLineToFile(ui, c.program_folder, c.source, "USE X", "Temp.sql");
     ASSERT_EQ(ui.messages.size(), 1u) << c.what;
     EXPECT_EQ(ui.messages[0].title, "Error");
     EXPECT_EQ(ui.messages[0].flags, kMbOk | kMbIconStop);
