@@ -4,25 +4,39 @@
 
 #include <stdexcept>
 
+#include "common/text.h"
 #include "fakes/fake_system.h"
 #include "fakes/fake_ui.h"
+#include "fakes/temp_folder.h"
 
 namespace completar {
 namespace {
 
 using testing::FakeSystem;
 using testing::FakeUi;
+using testing::TempFolder;
+using testing::WriteFileBytes;
 
+// Start-up with the program in a fresh folder that holds the settings file and a subfolder
+// "app". "/prog" in the argument text and in expected values stands for the program's folder.
 struct StartupRun {
+  TempFolder program_folder;
   FakeSystem system;
   FakeUi ui;
   Platform platform{system, ui};
   int provisioning_calls = 0;
   std::function<void()> provisioning_body = [] {};
 
-  explicit StartupRun(std::string argument_text) {
-    system.argument_text = std::move(argument_text);
-    system.program_folder = "/prog";
+  explicit StartupRun(const std::string& argument_text) {
+    system.argument_text = InProgramFolder(argument_text);
+    system.program_folder = program_folder.path();
+    WriteFileBytes(program_folder / "completar-instalacion.ini",
+                   "[Claves]\nsa=s\nEhyvbkprlmtje=7\nSUPERVISOR KORVANE MC=z\nVuvuduza=v\n");
+    std::filesystem::create_directory(program_folder / "app");
+  }
+
+  std::string InProgramFolder(const std::string& text) const {
+    return ReplaceIgnoreCase(text, "/prog", program_folder.path());
   }
 
   std::pair<int, StartupValues> Load() {
@@ -59,7 +73,7 @@ TEST_P(CommandLineTest, SetsTheStartupValues) {
   EXPECT_EQ(values.BaseDatos, c.base_datos);
   EXPECT_EQ(values.UsuarioSQL, c.usuario);
   EXPECT_EQ(values.ClaveSQL, c.clave);
-  EXPECT_EQ(values.RutaApp, c.ruta_app);
+  EXPECT_EQ(values.RutaApp, run.InProgramFolder(c.ruta_app));
   EXPECT_EQ(run.ui.messages.size(), static_cast<std::size_t>(c.error_messages));
   EXPECT_EQ(run.provisioning_calls, 1);
 }
@@ -70,16 +84,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Blank: everything from the program's folder.
         CommandLineCase{"", "", "", "", "", "/prog", 0},
         CommandLineCase{"   ", "", "", "", "", "/prog", 0},
-        // Path form, in any letter case, value untrimmed and unchanged.
-        CommandLineCase{"Ruta:/srv/app", "", "", "", "", "/srv/app", 0},
-        CommandLineCase{"ruta:/srv/app/", "", "", "", "", "/srv/app/", 0},
-        CommandLineCase{"RUTA: /srv/app", "", "", "", "", " /srv/app", 0},
+        // Path form, in any letter case, value untrimmed and unchanged. A working folder that
+        // does not exist as written makes the company-list step fail once.
+        CommandLineCase{"Ruta:/prog/app", "", "", "", "", "/prog/app", 0},
+        CommandLineCase{"ruta:/prog/app/", "", "", "", "", "/prog/app/", 0},
+        CommandLineCase{"RUTA: /prog/app", "", "", "", "", " /prog/app", 1},
         CommandLineCase{"Ruta:", "", "", "", "", "/prog", 0},
         CommandLineCase{"Ruta:   ", "", "", "", "", "/prog", 0},
         // The value starts after the first colon of the whole text.
-        CommandLineCase{"X:1 Ruta:/srv/app", "", "", "", "", "1 Ruta:/srv/app", 0},
+        CommandLineCase{"X:1 Ruta:/prog/app", "", "", "", "", "1 Ruta:/prog/app", 1},
         // "@" and "Ruta:" together: the path form wins, no field is read.
-        CommandLineCase{"a@b@c@d@Ruta:/x", "", "", "", "", "/x", 0},
+        CommandLineCase{"a@b@c@d@Ruta:/prog/app", "", "", "", "", "/prog/app", 0},
         // Field form: values exactly as written, blanks included.
         CommandLineCase{"PC02\\DIDEVUR@Ventas@ usr @p w@", "PC02\\DIDEVUR", "Ventas", " usr ",
                         "p w", "/prog", 0},
