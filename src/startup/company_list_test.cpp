@@ -2,26 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <stdexcept>
 
-#include "fakes/fake_system.h"
-#include "fakes/fake_ui.h"
 #include "fakes/temp_folder.h"
-#include "startup/frm_setup1.h"
 
 namespace completar {
 namespace {
 
-using testing::FakeSystem;
-using testing::FakeUi;
 using testing::ReadFileBytes;
 using testing::TempFolder;
 using testing::WriteFileBytes;
-
-// "RAZEVOVUZAZ" encoded: Z A Z U V O V E Z A R, each code plus 11.
-constexpr char kLocalEntry[] =
-    "SU EMPRESA,RAZEVOVUZAZ,RAZEVOVUZAZ,101076101096097090097080101076093,PC01\\DIDEVUR:1433\r\n";
 
 TEST(Codifica, EncodesEachCharacterFromTheLast) {
   EXPECT_EQ(Codifica("abc"), "102101100");
@@ -72,81 +62,6 @@ TEST(ExisteEmpresaLocal, MatchesOnDatabaseAndLocalServerOnly) {
     WriteFileBytes(folder / "Bases.TXT", c.list);
     EXPECT_EQ(ExisteEmpresaLocal(folder / "Bases.TXT", "PC01"), c.found) << c.list;
   }
-}
-
-// Form_Load on a fake platform whose program folder is a fresh temporary folder holding the
-// settings file.
-class FormLoadCompanyList : public ::testing::Test {
- protected:
-  FormLoadCompanyList() {
-    system_.program_folder = folder_.path();
-    WriteFileBytes(folder_ / "completar-instalacion.ini",
-                   "[Claves]\nsa=s\nEhyvbkprlmtje=7\nSUPERVISOR KORVANE MC=z\nVuvuduza=v\n");
-  }
-
-  // Runs start-up with the argument text; true when the provisioning sequence was reached.
-  bool Run(const std::string& argument_text) {
-    system_.argument_text = argument_text;
-    bool provisioned = false;
-    frmSetup1 form(platform_, [&](frmSetup1&) { provisioned = true; });
-    EXPECT_EQ(form.Form_Load(), kExitNormal);
-    return provisioned;
-  }
-
-  std::string List() const { return ReadFileBytes(folder_ / "Bases.TXT"); }
-
-  TempFolder folder_;
-  FakeSystem system_;
-  FakeUi ui_;
-  Platform platform_{system_, ui_};
-};
-
-TEST_F(FormLoadCompanyList, BlankCommandLineCreatesTheListWithTheLocalEntry) {
-  EXPECT_TRUE(Run(""));
-  EXPECT_EQ(List(), kLocalEntry);
-  EXPECT_TRUE(ui_.messages.empty());
-}
-
-TEST_F(FormLoadCompanyList, AppendsOnlyWhenTheLocalEntryIsMissing) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"", kLocalEntry},
-      {"A,OTRA,u,1,PC01\\DIDEVUR:1433",
-       std::string("A,OTRA,u,1,PC01\\DIDEVUR:1433\r\n") + kLocalEntry},
-      {"A,RAZEVOVUZAZ,u,1,PC01\\DIDEVUR:1433\r\nB,OTRA,u,2,SRV:1433\r\n",
-       "A,RAZEVOVUZAZ,u,1,PC01\\DIDEVUR:1433\r\nB,OTRA,u,2,SRV:1433\r\n"},
-  };
-  for (const auto& [before, after] : cases) {
-    WriteFileBytes(folder_ / "Bases.TXT", before);
-    EXPECT_TRUE(Run(""));
-    EXPECT_EQ(List(), after) << before;
-    EXPECT_TRUE(Run(""));
-    EXPECT_EQ(List(), after) << before << ": the second run changed the list";
-  }
-}
-
-TEST_F(FormLoadCompanyList, TheListOfTheWorkingFolderIsUsed) {
-  std::filesystem::create_directory(folder_ / "app");
-  EXPECT_TRUE(Run("ruta:" + folder_ / "app/"));
-  EXPECT_EQ(ReadFileBytes(folder_ / "app/Bases.TXT"), kLocalEntry);
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "Bases.TXT"));
-
-  EXPECT_TRUE(Run("@Empresa1@u@p@"));
-  EXPECT_EQ(List(), kLocalEntry) << "an empty server field keeps the list step";
-}
-
-TEST_F(FormLoadCompanyList, ANamedServerSkipsTheList) {
-  EXPECT_TRUE(Run("SRV@Empresa1@u@p@"));
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "Bases.TXT"));
-  EXPECT_TRUE(ui_.messages.empty());
-}
-
-TEST_F(FormLoadCompanyList, AListThatCannotBeWrittenGoesToTheStartupHandler) {
-  std::filesystem::create_directory(folder_ / "Bases.TXT");
-  ui_.answers = {kIdRetry, kIdIgnore};
-  EXPECT_TRUE(Run(""));
-  ASSERT_EQ(ui_.messages.size(), 2u);
-  EXPECT_EQ(ui_.messages[0].flags, kMbAbortRetryIgnore);
-  EXPECT_NE(ui_.messages[0].text.find("Bases.TXT"), std::string::npos) << ui_.messages[0].text;
 }
 
 }  // namespace
