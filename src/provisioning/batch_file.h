@@ -2,10 +2,11 @@
 // folder), written record by record, closed, then started and awaited.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "common/ansi_text_file.h"
 #include "provisioning/batch_lines.h"
 
 namespace completar {
@@ -19,9 +20,9 @@ std::string FolderPrefix(std::string_view folder);
 class BatchFile {
  public:
   // Creates the file, readable by its owner only (it holds passwords), in the tools folder;
-  // when that is blank, or the file cannot be created or read back there, in the working folder. Either way
-  // this settles the output folder, which logs and login scripts share. Throws when neither
-  // place works.
+  // when that is blank, or the file cannot be created or read back there, in the working folder.
+  // Either way this settles the output folder, which logs and login scripts share. Throws when
+  // neither place works.
   void Create(const std::string& PathTools, const std::string& RutaApp);
 
   // The folder to which the batch file's, the logs' and the login scripts' names are appended.
@@ -41,10 +42,10 @@ class BatchFile {
 
  private:
   bool TryCreate();
-  void WriteRecord(std::string_view record);
+  AnsiTextWriter& File();
 
   std::string output_folder_;
-  FileHandle file_;
+  std::optional<AnsiTextWriter> file_;
   bool created_ = false;
 };
 
