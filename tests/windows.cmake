@@ -37,3 +37,8 @@ foreach(help long:--help short:-h slash:/?)
   program_test(help_${help_name} --text "Ruta:CARPETA" ok -- ${program} ${help_argument})
 endforeach()
 
+# Not a test: shows the status window for scripts/screenshot-status-window.sh.
+add_executable(status_window_show
+               ${CMAKE_CURRENT_SOURCE_DIR}/status_window_show/status_window_show.cpp)
+target_link_libraries(status_window_show PRIVATE completar_core)
+target_sources(status_window_show PRIVATE ${PROGRAM_RESOURCES})
