@@ -9,23 +9,32 @@ add_executable(dialog_presser ${CMAKE_CURRENT_SOURCE_DIR}/dialog_presser/dialog_
 target_link_libraries(dialog_presser PRIVATE user32)
 add_dependencies(unit_tests dialog_presser)
 
+# A fresh installation for every run of the tests below.
+set(install_folder ${CMAKE_CURRENT_BINARY_DIR}/e2e-install)
+add_test(NAME e2e_windows_install
+         COMMAND ${CMAKE_COMMAND} -DFOLDER=${install_folder}
+                 -DPROGRAM=$<TARGET_FILE:completar-instalacion>
+                 -DSETTINGS=$<TARGET_FILE_DIR:completar-instalacion>/completar-instalacion.ini
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/windows_e2e_install.cmake)
+set_tests_properties(e2e_windows_install PROPERTIES FIXTURES_SETUP windows_install TIMEOUT 60)
+
 # The working folder of the path form, written as Windows sees it (Wine maps / to drive Z:).
-set(e2e_folder ${CMAKE_CURRENT_BINARY_DIR}/e2e-work)
-file(MAKE_DIRECTORY ${e2e_folder})
+set(work_folder ${install_folder}/work)
 if(CMAKE_HOST_UNIX)
-  string(REPLACE "/" "\\" e2e_folder "Z:${e2e_folder}")
+  string(REPLACE "/" "\\" work_folder "Z:${work_folder}")
 endif()
 
-# program_test(NAME PRESSER-ARGUMENT... -- ARGUMENT...): the real program under the presser,
-# which presses the given buttons and checks the exit status.
+# program_test(NAME PRESSER-ARGUMENT... -- PROGRAM ARGUMENT...): the installed program under the
+# presser, which presses the given buttons and checks the exit status.
 function(program_test name)
   add_test(NAME e2e_windows_${name} COMMAND dialog_presser ${ARGN})
-  set_tests_properties(e2e_windows_${name} PROPERTIES TIMEOUT 90)
+  set_tests_properties(e2e_windows_${name} PROPERTIES FIXTURES_REQUIRED windows_install
+                                                      TIMEOUT 90)
 endfunction()
 
-set(program $<TARGET_FILE:completar-instalacion>)
+set(program ${install_folder}/completar-instalacion.exe)
 program_test(blank -- ${program})
-program_test(path_form -- ${program} "Ruta:${e2e_folder}")
+program_test(path_form -- ${program} "Ruta:${work_folder}")
 program_test(five_fields -- ${program} a@b@c@d@e)
 program_test(four_fields_ignored --text "Falta el campo 5" --text "inesperado de instalaci"
              ignore -- ${program} a@b@c@d)
