@@ -3,54 +3,16 @@
 #include <windows.h>
 
 #include <stdexcept>
-#include <system_error>
-#include <utility>
 
 #include "common/command_line.h"
+#include "platform/handles_win32.h"
+#include "platform/messages_win32.h"
+#include "platform/system_error_win32.h"
+#include "platform/utf16_win32.h"
 
 namespace completar {
 
 namespace {
-
-[[noreturn]] void ThrowLastError(const char* call) {
-  throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), call);
-}
-
-std::wstring ToWide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                                         static_cast<int>(utf8.size()), nullptr, 0);
-  if (size == 0) ThrowLastError("MultiByteToWideChar");
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                        wide.data(), size);
-  return wide;
-}
-
-class UniqueHandle {
- public:
-  explicit UniqueHandle(HANDLE handle) : handle_(handle) {}
-  UniqueHandle(UniqueHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-    std::swap(handle_, other.handle_);
-    return *this;
-  }
-  ~UniqueHandle() {
-    if (handle_ != nullptr) ::CloseHandle(handle_);
-  }
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
-void DispatchPendingMessages() {
-  MSG message;
-  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
-  }
-}
 
 // The handle comes from CreateProcessW itself, so the process can always be observed.
 class Win32Process final : public Process {
@@ -59,7 +21,7 @@ class Win32Process final : public Process {
 
   std::uint32_t ExitCode() override {
     DWORD code = 0;
-    if (!::GetExitCodeProcess(process_.get(), &code)) ThrowLastError("GetExitCodeProcess");
+    if (!GetExitCodeProcess(process_.get(), &code)) throw LastWin32Error("GetExitCodeProcess");
     return code;
   }
 
@@ -71,9 +33,9 @@ class Win32Process final : public Process {
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       const DWORD wait_ms = left.count() > 0 ? static_cast<DWORD>(left.count()) : 0;
       const HANDLE handle = process_.get();
-      const DWORD result = ::MsgWaitForMultipleObjects(1, &handle, FALSE, wait_ms, QS_ALLINPUT);
+      const DWORD result = MsgWaitForMultipleObjects(1, &handle, FALSE, wait_ms, QS_ALLINPUT);
       if (result == WAIT_OBJECT_0 || result == WAIT_TIMEOUT) return;
-      if (result != WAIT_OBJECT_0 + 1) ThrowLastError("MsgWaitForMultipleObjects");
+      if (result != WAIT_OBJECT_0 + 1) throw LastWin32Error("MsgWaitForMultipleObjects");
       DispatchPendingMessages();
       if (wait_ms == 0) return;
     }
@@ -85,8 +47,8 @@ class Win32Process final : public Process {
 
 std::wstring CommandInterpreter() {
   wchar_t folder[MAX_PATH];
-  const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) ThrowLastError("GetSystemDirectoryW");
+  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) throw LastWin32Error("GetSystemDirectoryW");
   return std::wstring(folder, length) + L"\\cmd.exe";
 }
 
@@ -97,15 +59,15 @@ std::unique_ptr<Process> Win32Processes::Start(const std::string& command_line) 
   if (arguments.empty()) throw std::invalid_argument("No hay ninguna orden que ejecutar.");
 
   std::wstring application;
-  std::wstring line = ToWide(command_line);
+  std::wstring line = Utf8ToUtf16(command_line);
   if (IsBatchFileName(arguments[0])) {
     // The interpreter is named outright and /s keeps the quotes of the command line as they are,
     // so that characters such as & in a folder name stay part of the path. On its command line
     // the interpreter would still expand %NAME%, which no quoting prevents.
     if (command_line.find('%') != std::string::npos) {
       throw std::invalid_argument(
-          "CreateProcessW: la ruta del archivo de órdenes contiene \"%\", "
-          "que el intérprete de órdenes expandiría.");
+          "CreateProcessW: la ruta del archivo de órdenes contiene \"%\", que el intérprete de "
+          "órdenes expandiría.");
     }
     application = CommandInterpreter();
     line = L"\"" + application + L"\" /s /c \"" + line + L"\"";
@@ -116,11 +78,11 @@ std::unique_ptr<Process> Win32Processes::Start(const std::string& command_line) 
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWMINIMIZED;
   PROCESS_INFORMATION created{};
-  if (!::CreateProcessW(application.empty() ? nullptr : application.c_str(), line.data(), nullptr,
-                        nullptr, FALSE, 0, nullptr, nullptr, &startup, &created)) {
-    ThrowLastError("CreateProcessW");
+  if (!CreateProcessW(application.empty() ? nullptr : application.c_str(), line.data(), nullptr,
+                      nullptr, FALSE, 0, nullptr, nullptr, &startup, &created)) {
+    throw LastWin32Error("CreateProcessW(" + command_line + ")");
   }
-  ::CloseHandle(created.hThread);
+  CloseHandle(created.hThread);
   return std::make_unique<Win32Process>(created.hProcess);
 }
 
