@@ -3,8 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "discovery/reg_access.h"
 #include "platform/platform.h"
 #include "startup/startup_values.h"
 #include "windows/frm_message.h"
@@ -28,6 +30,8 @@ class frmSetup1 {
 
   Platform& platform() { return platform_; }
   frmMessage& status_window() { return status_window_; }
+  // The one registry wrapper of the run, shared by server discovery and the service stage.
+  RegAccess& reg_access();
 
   StartupValues values;
 
@@ -39,6 +43,7 @@ class frmSetup1 {
   Platform& platform_;
   Provisioning completar_instalacion_;
   frmMessage status_window_;
+  std::unique_ptr<RegAccess> reg_access_;  // created on first use
 };
 
 }  // namespace completar
