@@ -4,11 +4,19 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace completar {
+
+// Decodes the well-formed UTF-8 character at `pos` and moves past it; nothing, with `pos` left
+// as it was, when the bytes there are not one.
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos);
+
+// Appends the UTF-8 form of a code point (up to U+10FFFF).
+void AppendUtf8(std::string& out, char32_t code_point);
 
 // The lower-case partner of a code point, or the code point itself.
 char32_t FoldCase(char32_t code_point);

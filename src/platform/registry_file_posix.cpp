@@ -90,11 +90,6 @@ std::optional<std::string> ParseHexBytes(std::string_view list) {
   return bytes;
 }
 
-std::size_t Utf8Length(char lead) {
-  const auto byte = static_cast<unsigned char>(lead);
-  return byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-}
-
 // A text value as RegQueryValueExA gives it: ANSI bytes and a NUL, '?' for a character that the
 // code page lacks.
 std::string TextValueBytes(const std::string& utf8) {
@@ -103,9 +98,11 @@ std::string TextValueBytes(const std::string& utf8) {
     ansi = Utf8ToAnsi(utf8);
   } catch (const UnrepresentableTextError&) {
     ansi.clear();
-    for (std::size_t pos = 0; pos < utf8.size(); pos += Utf8Length(utf8[pos])) {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+      const std::size_t start = pos;
+      if (!DecodeUtf8(utf8, pos)) ++pos;
       try {
-        ansi += Utf8ToAnsi(std::string_view(utf8).substr(pos, Utf8Length(utf8[pos])));
+        ansi += Utf8ToAnsi(std::string_view(utf8).substr(start, pos - start));
       } catch (const UnrepresentableTextError&) {
         ansi += '?';
       }

@@ -1,5 +1,6 @@
 #include "platform/utf16_posix.h"
 
+#include "common/text.h"
 #include "platform/ansi_codec.h"
 
 namespace completar {
@@ -7,24 +8,6 @@ namespace completar {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 void AppendUnit(std::string& out, char32_t unit) {
   out += static_cast<char>(unit & 0xFF);
@@ -61,25 +44,14 @@ std::string Utf8ToUtf16Le(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size() * 2);
   for (std::size_t pos = 0; pos < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[pos]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = (length == 1 || (lead >= 0xC2 && lead <= 0xF4)) && pos + length <= utf8.size();
-    for (std::size_t i = 1; valid && i < length; ++i) {
-      const auto cont = static_cast<unsigned char>(utf8[pos + i]);
-      valid = (cont & 0xC0) == 0x80;
-      cp = (cp << 6) | (cont & 0x3F);
-    }
-    if (!valid || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
-      throw UnrepresentableTextError("El texto no es UTF-8 válido.");
-    }
-    if (cp >= 0x10000) {
-      AppendUnit(out, 0xD800 + ((cp - 0x10000) >> 10));
-      AppendUnit(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
+    const auto cp = DecodeUtf8(utf8, pos);
+    if (!cp) throw UnrepresentableTextError("El texto no es UTF-8 válido.");
+    if (*cp >= 0x10000) {
+      AppendUnit(out, 0xD800 + ((*cp - 0x10000) >> 10));
+      AppendUnit(out, 0xDC00 + ((*cp - 0x10000) & 0x3FF));
     } else {
-      AppendUnit(out, cp);
+      AppendUnit(out, *cp);
     }
-    pos += length;
   }
   return out;
 }
