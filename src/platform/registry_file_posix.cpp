@@ -345,10 +345,15 @@ std::string RegistryFile::Splice(std::size_t begin, std::size_t end,
 std::optional<std::string> RegistryFile::WithValue(const KeyPath& key, const std::string& name,
                                                    std::uint32_t type,
                                                    const std::string& bytes) const {
-  const std::string line = (name.empty() ? "@" : Quote(name)) + "=" + RenderData(type, bytes);
+  const auto value_line = [&](const std::string& value_name) {
+    return (value_name.empty() ? "@" : Quote(value_name)) + "=" + RenderData(type, bytes);
+  };
   if (const Entry* entry = FindEntry(key, name)) {
-    return Splice(lines_[entry->first_line].begin, lines_[entry->last_line].text_end, Encode(line));
+    // The value keeps the spelling of its name, as the registry keeps it.
+    return Splice(lines_[entry->first_line].begin, lines_[entry->last_line].text_end,
+                  Encode(value_line(entry->name)));
   }
+  const std::string line = value_line(name);
   if (const Section* section = LastSectionOf(key)) {
     const Line& after =
         lines_[section->entries.empty() ? section->header_line : section->entries.back().last_line];

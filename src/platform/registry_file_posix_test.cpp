@@ -136,7 +136,7 @@ TEST_P(RegistryFileFormats, WriteChangesOneLineAndKeepsEveryOtherByte) {
        Replace(kExport,
                u"\"BackupDirectory\"=hex(2):43,00,3a,00,5c,00,42,00,61,00,6b,00,00,00,\\\n"
                u"  00,00",
-               u"\"backupdirectory\"=\"D:\\\\B\u00F1\"")},
+               u"\"BackupDirectory\"=\"D:\\\\B\u00F1\"")},
       {"adds to the key's section", kServer, "Nuevo", std::string("a\"b\0", 4),
        Replace(kExport, u"\"Quoted\"=\"say \\\"hi\\\"\"\n",
                u"\"Quoted\"=\"say \\\"hi\\\"\"\n\"Nuevo\"=\"a\\\"b\"\n")},
