@@ -1,4 +1,10 @@
-# POSIX-only tests.
+# End-to-end tests of the real POSIX binary.
+file(GLOB e2e_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/*_posix.sh)
+foreach(script IN LISTS e2e_scripts)
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME e2e_${name} COMMAND bash ${script} $<TARGET_FILE:completar-instalacion>)
+  set_tests_properties(e2e_${name} PROPERTIES TIMEOUT 120)
+endforeach()
 
 # A registry file written by hand holds the instance; the tools folder is the built-in one.
 add_test(NAME sql_instalado.registry_file

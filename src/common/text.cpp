@@ -2,12 +2,7 @@
 
 namespace completar {
 
-namespace {
-
-// Decodes one code point at `pos`, advancing it. A byte that does not start a well-formed
-// sequence stands for itself, kept apart from every code point, so any bytes can be compared.
 char32_t DecodeAt(std::string_view s, std::size_t& pos) {
-  constexpr char32_t kStrayByte = 0x110000;
   const auto lead = static_cast<unsigned char>(s[pos]);
   std::size_t extra = 0;
   char32_t value = 0;
@@ -38,6 +33,8 @@ char32_t DecodeAt(std::string_view s, std::size_t& pos) {
   return value;
 }
 
+namespace {
+
 // Length in bytes of a match of the folded needle at `pos`, or npos.
 std::size_t MatchAt(std::string_view haystack, std::size_t pos,
                     const std::vector<char32_t>& folded_needle) {
@@ -62,21 +59,6 @@ std::size_t NextCharacter(std::string_view s, std::size_t pos) {
 }
 
 }  // namespace
-
-std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-  bool valid = (length == 1 || (lead >= 0xC2 && lead <= 0xF4)) && pos + length <= text.size();
-  for (std::size_t i = 1; valid && i < length; ++i) {
-    const auto cont = static_cast<unsigned char>(text[pos + i]);
-    valid = (cont & 0xC0) == 0x80;
-    cp = (cp << 6) | (cont & 0x3F);
-  }
-  if (!valid || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return std::nullopt;
-  pos += length;
-  return cp;
-}
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {

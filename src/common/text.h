@@ -4,16 +4,18 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace completar {
 
-// Decodes the well-formed UTF-8 character at `pos` and moves past it; nothing, with `pos` left
-// as it was, when the bytes there are not one.
-std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos);
+// A byte that does not start a well-formed UTF-8 sequence decodes to kStrayByte plus its value,
+// kept apart from every code point, so that any bytes can be compared.
+inline constexpr char32_t kStrayByte = 0x110000;
+
+// Decodes the code point that starts at byte offset `pos` and advances `pos` past it.
+char32_t DecodeAt(std::string_view s, std::size_t& pos);
 
 // Appends the UTF-8 form of a code point (up to U+10FFFF).
 void AppendUtf8(std::string& out, char32_t code_point);

@@ -40,8 +40,8 @@ std::string Utf8ToAnsi(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t pos = 0; pos < utf8.size();) {
-    const auto cp = DecodeUtf8(utf8, pos);
-    const int byte = cp ? CodePointToByte(*cp) : -1;
+    const char32_t cp = DecodeAt(utf8, pos);
+    const int byte = cp < kStrayByte ? CodePointToByte(cp) : -1;
     if (byte < 0) {
       // The text itself stays out of the message: it may be a password.
       throw UnrepresentableTextError(

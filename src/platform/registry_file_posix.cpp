@@ -100,7 +100,7 @@ std::string TextValueBytes(const std::string& utf8) {
     ansi.clear();
     for (std::size_t pos = 0; pos < utf8.size();) {
       const std::size_t start = pos;
-      if (!DecodeUtf8(utf8, pos)) ++pos;
+      DecodeAt(utf8, pos);
       try {
         ansi += Utf8ToAnsi(std::string_view(utf8).substr(start, pos - start));
       } catch (const UnrepresentableTextError&) {

@@ -3,28 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <vector>
 
 #include "contracts/registry_contract.h"
 #include "fakes/fake_system.h"
+#include "fakes/temp_folder.h"
 #include "platform/ansi_codec.h"
 #include "platform/utf16_posix.h"
-#include "temporary_folder.h"
 
 namespace completar::testing {
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Keeps the seeded keys and values in a registry file written the way a person would: quoted
 // text where it is plain, hex(n): for everything else.
@@ -66,11 +55,11 @@ class FileBackend {
       text += "\r\n[HKEY_LOCAL_MACHINE\\" + key + "]\r\n";
       for (const std::string& line : lines) text += line + "\r\n";
     }
-    WriteBytes(path_, kUtf16 ? "\xFF\xFE" + Utf8ToUtf16Le(text) : Utf8ToAnsi(text));
+    WriteFileBytes(path_, kUtf16 ? "\xFF\xFE" + Utf8ToUtf16Le(text) : Utf8ToAnsi(text));
   }
 
-  TemporaryFolder folder_;
-  std::string path_ = folder_.File("registry.reg");
+  TempFolder folder_;
+  std::string path_ = folder_ / "registry.reg";
   std::map<std::string, std::vector<std::string>> sections_;
   PosixRegistry registry_{path_};
 };
@@ -92,8 +81,8 @@ TEST(RegistryFilePath, ComesFromTheEnvironmentOrTheProgramFolder) {
 
 class PosixRegistryFile : public ::testing::Test {
  protected:
-  TemporaryFolder folder;
-  std::string path = folder.File("registry.reg");
+  TempFolder folder;
+  std::string path = folder / "registry.reg";
   PosixRegistry registry{path};
 
   long Open(const std::string& sub_key, std::uint32_t access, RegHandle* handle) {
@@ -113,13 +102,13 @@ TEST_F(PosixRegistryFile, MissingFileIsAnEmptyRegistryThatNoWriteCreates) {
 TEST_F(PosixRegistryFile, FailedReplaceLeavesTheOldFileWhole) {
   const std::string original =
       "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\r\n\"LoginMode\"=dword:00000001\r\n";
-  WriteBytes(path, original);
+  WriteFileBytes(path, original);
   // A folder where the temporary file would go makes the replacement fail.
   std::filesystem::create_directory(path + ".tmp");
   RegHandle handle = 0;
   ASSERT_EQ(Open("SOFTWARE\\X", kKeyWrite, &handle), kErrorSuccess);
   EXPECT_EQ(registry.SetValue(handle, "LoginMode", kRegSz, Text("2")), kErrorRegistryIoFailed);
-  EXPECT_EQ(ReadBytes(path), original);
+  EXPECT_EQ(ReadFileBytes(path), original);
   EXPECT_TRUE(std::filesystem::is_directory(path + ".tmp"));
 }
 
@@ -130,13 +119,13 @@ TEST_F(PosixRegistryFile, UnreadableFileIsAnErrorNotAnEmptyRegistry) {
 }
 
 TEST_F(PosixRegistryFile, WriteKeepsThePermissionsAndLeavesNoTemporaryFile) {
-  WriteBytes(path, "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\n");
+  WriteFileBytes(path, "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\n");
   std::filesystem::permissions(
       path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   RegHandle handle = 0;
   ASSERT_EQ(Open("SOFTWARE\\X", kKeyWrite, &handle), kErrorSuccess);
   EXPECT_EQ(registry.SetValue(handle, "LoginMode", kRegSz, Text("2")), kErrorSuccess);
-  EXPECT_EQ(ReadBytes(path),
+  EXPECT_EQ(ReadFileBytes(path),
             "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\n\"LoginMode\"=\"2\"\n");
   EXPECT_EQ(std::filesystem::status(path).permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

@@ -44,13 +44,15 @@ std::string Utf8ToUtf16Le(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size() * 2);
   for (std::size_t pos = 0; pos < utf8.size();) {
-    const auto cp = DecodeUtf8(utf8, pos);
-    if (!cp) throw UnrepresentableTextError("El texto no es UTF-8 válido.");
-    if (*cp >= 0x10000) {
-      AppendUnit(out, 0xD800 + ((*cp - 0x10000) >> 10));
-      AppendUnit(out, 0xDC00 + ((*cp - 0x10000) & 0x3FF));
+    const char32_t cp = DecodeAt(utf8, pos);
+    if (cp > 0x10FFFF || IsHighSurrogate(cp) || IsLowSurrogate(cp)) {
+      throw UnrepresentableTextError("El texto no es UTF-8 válido.");
+    }
+    if (cp >= 0x10000) {
+      AppendUnit(out, 0xD800 + ((cp - 0x10000) >> 10));
+      AppendUnit(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
     } else {
-      AppendUnit(out, *cp);
+      AppendUnit(out, cp);
     }
   }
   return out;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/settings.h"
 #include "discovery/reg_access.h"
 #include "platform/platform.h"
 #include "startup/startup_values.h"
@@ -32,6 +33,8 @@ class frmSetup1 {
   frmMessage& status_window() { return status_window_; }
   // The one registry wrapper of the run, shared by server discovery and the service stage.
   RegAccess& reg_access();
+  // The passwords of the fixed logins, loaded by start-up from the file beside the program.
+  const Settings& settings() const { return settings_; }
 
   StartupValues values;
 
@@ -44,6 +47,7 @@ class frmSetup1 {
   Provisioning completar_instalacion_;
   frmMessage status_window_;
   std::unique_ptr<RegAccess> reg_access_;  // created on first use
+  Settings settings_;
 };
 
 }  // namespace completar

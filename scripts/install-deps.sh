@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, whatever the builds and tests need and this machine lacks.
+set -euo pipefail
+
+missing=()
+need() {  # need PACKAGE TEST-COMMAND...
+  local package=$1
+  shift
+  "$@" >/dev/null 2>&1 || missing+=("$package")
+}
+
+need cmake command -v cmake
+need g++ command -v g++
+need make command -v make
+need googletest test -f /usr/src/googletest/CMakeLists.txt
+need g++-mingw-w64-x86-64-posix command -v x86_64-w64-mingw32-g++-posix
+need binutils-mingw-w64-x86-64 command -v x86_64-w64-mingw32-windres
+need wine command -v wine
+need wine64 test -x /usr/lib/wine/wine64
+need xvfb command -v Xvfb
+need xauth command -v xauth
+need xdotool command -v xdotool
+need imagemagick sh -c 'convert -version | grep -q ImageMagick'
+need fonts-liberation test -f /usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf
+need clang-14 command -v clang++-14
+need libclang-rt-14-dev sh -c 'ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
+
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" fonts-liberation >/dev/null
+fi

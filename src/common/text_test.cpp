@@ -1,0 +1,69 @@
+#include "common/text.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ansi_codec.h"
+
+namespace completar {
+namespace {
+
+TEST(AnsiCodecTest, EveryByteRoundTrips) {
+  std::string all_bytes;
+  for (int b = 0; b < 256; ++b) all_bytes += static_cast<char>(b);
+  const std::string utf8 = AnsiToUtf8(all_bytes);
+  EXPECT_EQ(Utf8ToAnsi(utf8), all_bytes);
+}
+
+TEST(AnsiCodecTest, MapsWesternLettersToSingleBytes) {
+  EXPECT_EQ(Utf8ToAnsi("Ocurrió ñ ÿþ Ÿ €"), "Ocurri\xF3 \xF1 \xFF\xFE \x9F \x80");
+  EXPECT_EQ(AnsiToUtf8("\xE9\x9F\xDE"), "éŸÞ");
+}
+
+TEST(AnsiCodecTest, RefusesCharactersTheCodePageCannotHoldWithoutNamingTheText) {
+  try {
+    Utf8ToAnsi("clave-secreta-Ж");
+    FAIL() << "expected a refusal";
+  } catch (const UnrepresentableTextError& e) {
+    EXPECT_EQ(std::string(e.what()).find("clave-secreta"), std::string::npos);
+  }
+  EXPECT_THROW(Utf8ToAnsi("\xC3"), UnrepresentableTextError);  // truncated sequence
+}
+
+TEST(CaseFoldingTest, FoldsTheWesternRepertoire) {
+  const std::pair<const char*, const char*> same[] = {{"RUTA:", "ruta:"},     {"ÿþ", "ŸÞ"},
+                                                      {"ÁÉÍÓÚÑÇ", "áéíóúñç"}, {"ŠŒŽ", "šœž"},
+                                                      {"ÀÖØÞ", "àöøþ"},       {"ΑΩ ДЯ", "αω дя"}};
+  for (const auto& [a, b] : same) EXPECT_TRUE(EqualsIgnoreCase(a, b)) << a << " / " << b;
+  EXPECT_FALSE(EqualsIgnoreCase("×", "÷"));  // not a letter pair
+  EXPECT_FALSE(EqualsIgnoreCase("ss", "ß"));
+  EXPECT_FALSE(EqualsIgnoreCase("a", "ab"));
+}
+
+TEST(TextSearchTest, FindsIgnoringCaseAtCharacterBoundaries) {
+  EXPECT_EQ(FindIgnoreCase("x Ruta:D", "ruta:"), 2u);
+  EXPECT_EQ(FindIgnoreCase("añÑb", "ñb"), 3u);
+  EXPECT_EQ(FindIgnoreCase("abc", "d"), std::string_view::npos);
+  EXPECT_EQ(FindIgnoreCase("abc", ""), 0u);
+  EXPECT_TRUE(ContainsIgnoreCase("a\xFF\xFE", "\xFF\xFE"));  // stray bytes compare as themselves
+}
+
+TEST(TextSplitTest, KeepsEmptyFieldsAndHasNoLimit) {
+  EXPECT_EQ(SplitIgnoreCase("@a@@b@", "@"), (std::vector<std::string>{"", "a", "", "b", ""}));
+  EXPECT_EQ(SplitIgnoreCase("", ","), (std::vector<std::string>{""}));
+  EXPECT_EQ(SplitIgnoreCase("1X2x3", "x"), (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST(TextReplaceTest, ReplacesEveryOccurrenceWithoutRescanning) {
+  EXPECT_EQ(ReplaceIgnoreCase("<base>.<BASE>", "<Base>", "x"), "x.x");
+  EXPECT_EQ(ReplaceIgnoreCase("aa", "a", "aa"), "aaaa");
+  EXPECT_EQ(ReplaceIgnoreCase("ÑAND ñand", "ñand", "y"), "y y");
+}
+
+TEST(TrimTest, RemovesOnlyBlanks) {
+  EXPECT_EQ(Trim("  a b  "), "a b");
+  EXPECT_EQ(Trim("\ta\t"), "\ta\t");
+  EXPECT_EQ(Trim("   "), "");
+}
+
+}  // namespace
+}  // namespace completar

@@ -1,0 +1,276 @@
+#include "startup/frm_setup1.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "common/text.h"
+#include "fakes/fake_registry.h"
+#include "fakes/fake_system.h"
+#include "fakes/fake_ui.h"
+#include "fakes/temp_folder.h"
+
+namespace completar {
+namespace {
+
+using testing::FakeSystem;
+using testing::FakeUi;
+using testing::ReadFileBytes;
+using testing::TempFolder;
+using testing::WriteFileBytes;
+
+// "RAZEVOVUZAZ" encoded: Z A Z U V O V E Z A R, each code plus 11.
+constexpr char kLocalEntry[] =
+    "SU EMPRESA,RAZEVOVUZAZ,RAZEVOVUZAZ,101076101096097090097080101076093,PC01\\DIDEVUR:1433\r\n";
+
+// Start-up with the program in a fresh folder that holds the settings file and a subfolder
+// "app". "/prog" in the argument text and in expected values stands for the program's folder.
+struct StartupRun {
+  TempFolder program_folder;
+  FakeSystem system;
+  FakeUi ui;
+  testing::FakeRegistry registry;
+  Platform platform{system, ui, registry};
+  int provisioning_calls = 0;
+  std::function<void()> provisioning_body = [] {};
+  Settings settings_at_provisioning;
+
+  explicit StartupRun(const std::string& argument_text) {
+    system.argument_text = InProgramFolder(argument_text);
+    system.program_folder = program_folder.path();
+    WriteFileBytes(program_folder / "completar-instalacion.ini",
+                   "[Claves]\nsa=s\nEhyvbkprlmtje=7\nSUPERVISOR KORVANE MC=z\nVuvuduza=v\n");
+    std::filesystem::create_directory(program_folder / "app");
+  }
+
+  std::string InProgramFolder(const std::string& text) const {
+    return ReplaceIgnoreCase(text, "/prog", program_folder.path());
+  }
+
+  std::string ReadList(const std::string& folder = "") const {
+    return ReadFileBytes(program_folder / (folder + "Bases.TXT"));
+  }
+
+  std::pair<int, StartupValues> Load() {
+    frmSetup1 form(platform, [this](frmSetup1& loaded) {
+      ++provisioning_calls;
+      settings_at_provisioning = loaded.settings();
+      provisioning_body();
+    });
+    const int status = form.Form_Load();
+    return {status, form.values};
+  }
+};
+
+struct CommandLineCase {
+  const char* argument_text;
+  const char* servidor;
+  const char* base_datos;
+  const char* usuario;
+  const char* clave;
+  const char* ruta_app;
+  int error_messages;  // each answered Ignore
+};
+
+class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineTest, SetsTheStartupValues) {
+  const CommandLineCase& c = GetParam();
+  StartupRun run(c.argument_text);
+  run.ui.default_answer = kIdIgnore;
+
+  const auto [status, values] = run.Load();
+
+  EXPECT_EQ(status, kExitNormal);
+  EXPECT_EQ(values.Servidor, c.servidor);
+  EXPECT_EQ(values.BaseDatos, c.base_datos);
+  EXPECT_EQ(values.UsuarioSQL, c.usuario);
+  EXPECT_EQ(values.ClaveSQL, c.clave);
+  EXPECT_EQ(values.RutaApp, run.InProgramFolder(c.ruta_app));
+  EXPECT_EQ(run.ui.messages.size(), static_cast<std::size_t>(c.error_messages));
+  EXPECT_EQ(run.provisioning_calls, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, CommandLineTest,
+    ::testing::Values(
+        // Blank: everything from the program's folder.
+        CommandLineCase{"", "", "", "", "", "/prog", 0},
+        CommandLineCase{"   ", "", "", "", "", "/prog", 0},
+        // Path form, in any letter case, value untrimmed and unchanged. A working folder that
+        // does not exist as written makes the company-list step fail once.
+        CommandLineCase{"Ruta:/prog/app", "", "", "", "", "/prog/app", 0},
+        CommandLineCase{"ruta:/prog/app/", "", "", "", "", "/prog/app/", 0},
+        CommandLineCase{"RUTA: /prog/app", "", "", "", "", " /prog/app", 1},
+        CommandLineCase{"Ruta:", "", "", "", "", "/prog", 0},
+        CommandLineCase{"Ruta:   ", "", "", "", "", "/prog", 0},
+        // The value starts after the first colon of the whole text.
+        CommandLineCase{"X:1 Ruta:/prog/app", "", "", "", "", "1 Ruta:/prog/app", 1},
+        // "@" and "Ruta:" together: the path form wins, no field is read.
+        CommandLineCase{"a@b@c@d@Ruta:/prog/app", "", "", "", "", "/prog/app", 0},
+        // Field form: values exactly as written, blanks included.
+        CommandLineCase{"PC02\\DIDEVUR@Ventas@ usr @p w@", "PC02\\DIDEVUR", "Ventas", " usr ",
+                        "p w", "/prog", 0},
+        CommandLineCase{"s@d@u@p@x@extra@more", "s", "d", "u", "p", "/prog", 0},
+        CommandLineCase{"@d@u@p@", "", "d", "u", "p", "/prog", 0},
+        CommandLineCase{" @d@u@p@", " ", "d", "u", "p", "/prog", 0},
+        // Missing fields: one message each, Ignore leaves the value empty.
+        CommandLineCase{"s@d@u@p", "s", "d", "u", "p", "/prog", 1},
+        CommandLineCase{"s@d", "s", "d", "", "", "/prog", 3},
+        CommandLineCase{"solo", "solo", "", "", "", "/prog", 4}));
+
+TEST(FormLoadTest, ShowsTheStatusWindowBeforeProvisioningAndPaintsIt) {
+  StartupRun run("");
+  std::vector<std::string> events_at_provisioning;
+  run.provisioning_body = [&] { events_at_provisioning = run.ui.events; };
+
+  run.Load();
+
+  ASSERT_GE(events_at_provisioning.size(), 3u);
+  EXPECT_EQ(events_at_provisioning[0], "create:*");
+  EXPECT_EQ(events_at_provisioning[1], "show");
+  EXPECT_EQ(events_at_provisioning.back(), "pump");
+  ASSERT_EQ(run.ui.fonts.size(), 1u);
+  EXPECT_EQ(run.ui.fonts[0].face, "Times New Roman");
+}
+
+TEST(FormLoadTest, RetryRunsTheFailedStepAgainThenIgnoreGoesOn) {
+  StartupRun run("");
+  run.provisioning_body = [] { throw std::runtime_error("no se pudo"); };
+  run.ui.answers = {kIdRetry, kIdIgnore};
+
+  const auto [status, values] = run.Load();
+
+  EXPECT_EQ(status, kExitNormal);
+  EXPECT_EQ(run.provisioning_calls, 2);
+  ASSERT_EQ(run.ui.messages.size(), 2u);
+  EXPECT_EQ(run.ui.messages[0].text, "no se pudo\n\nError inesperado de instalación.");
+  EXPECT_EQ(run.ui.messages[0].flags, kMbAbortRetryIgnore);
+  EXPECT_EQ(run.ui.messages[0].title, "");
+}
+
+TEST(FormLoadTest, AbortEndsAtOnceWithStatusOne) {
+  StartupRun run("s@d");
+  run.ui.answers = {kIdAbort};
+
+  const auto [status, values] = run.Load();
+
+  EXPECT_EQ(status, kExitAborted);
+  EXPECT_EQ(run.ui.messages.size(), 1u);
+  EXPECT_EQ(values.UsuarioSQL, "");
+  EXPECT_EQ(run.provisioning_calls, 0);
+  EXPECT_TRUE(std::find(run.ui.events.begin(), run.ui.events.end(), "show") == run.ui.events.end());
+}
+
+TEST(FormLoadCompanyList, BlankCommandLineCreatesTheListWithTheLocalEntry) {
+  StartupRun run("");
+  run.Load();
+  EXPECT_EQ(run.ReadList(), kLocalEntry);
+  EXPECT_TRUE(run.ui.messages.empty());
+  EXPECT_EQ(run.provisioning_calls, 1);
+}
+
+TEST(FormLoadCompanyList, AppendsOnlyWhenTheLocalEntryIsMissing) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", kLocalEntry},
+      {"A,OTRA,u,1,PC01\\DIDEVUR:1433",
+       std::string("A,OTRA,u,1,PC01\\DIDEVUR:1433\r\n") + kLocalEntry},
+      {"A,RAZEVOVUZAZ,u,1,PC01\\DIDEVUR:1433\r\nB,OTRA,u,2,SRV:1433\r\n",
+       "A,RAZEVOVUZAZ,u,1,PC01\\DIDEVUR:1433\r\nB,OTRA,u,2,SRV:1433\r\n"},
+  };
+  for (const auto& [before, after] : cases) {
+    StartupRun run("");
+    WriteFileBytes(run.program_folder / "Bases.TXT", before);
+    run.Load();
+    EXPECT_EQ(run.ReadList(), after) << before;
+    run.Load();
+    EXPECT_EQ(run.ReadList(), after) << before << ": the second run changed the list";
+  }
+}
+
+TEST(FormLoadCompanyList, TheListOfTheWorkingFolderIsUsed) {
+  StartupRun path_form("ruta:/prog/app/");
+  path_form.Load();
+  EXPECT_EQ(path_form.ReadList("app/"), kLocalEntry);
+  EXPECT_FALSE(std::filesystem::exists(path_form.program_folder / "Bases.TXT"));
+
+  StartupRun empty_server("@Empresa1@u@p@");
+  empty_server.Load();
+  EXPECT_EQ(empty_server.ReadList(), kLocalEntry);
+}
+
+TEST(FormLoadCompanyList, ANamedServerSkipsTheList) {
+  StartupRun run("SRV@Empresa1@u@p@");
+  run.Load();
+  EXPECT_FALSE(std::filesystem::exists(run.program_folder / "Bases.TXT"));
+  EXPECT_TRUE(run.ui.messages.empty());
+}
+
+TEST(FormLoadCompanyList, AListThatCannotBeWrittenGoesToTheStartupHandler) {
+  StartupRun run("");
+  std::filesystem::create_directory(run.program_folder / "Bases.TXT");
+  run.ui.answers = {kIdRetry, kIdIgnore};
+  run.Load();
+  ASSERT_EQ(run.ui.messages.size(), 2u);
+  EXPECT_EQ(run.ui.messages[0].flags, kMbAbortRetryIgnore);
+  EXPECT_NE(run.ui.messages[0].text.find("Bases.TXT"), std::string::npos)
+      << run.ui.messages[0].text;
+  EXPECT_EQ(run.provisioning_calls, 1);
+}
+
+TEST(FormLoadSettings, TheFileBesideTheProgramIsLoaded) {
+  StartupRun run("SRV@Empresa1@u@p@");
+  WriteFileBytes(
+      run.program_folder / "completar-instalacion.ini",
+      "[Claves]\r\nsa=S1\r\nEhyvbkprlmtje=7\r\nSUPERVISOR KORVANE MC=Z\r\nVuvuduza=V\r\n");
+  EXPECT_EQ(run.Load().first, kExitNormal);
+  EXPECT_TRUE(run.ui.messages.empty());
+  EXPECT_EQ(run.settings_at_provisioning.sa_password, "S1");
+  EXPECT_EQ(run.settings_at_provisioning.user2_password, "7");
+  EXPECT_EQ(run.settings_at_provisioning.supervisor_password, "Z");
+  EXPECT_EQ(run.settings_at_provisioning.vuvuduza_password, "V");
+}
+
+TEST(FormLoadSettings, AMissingKeyIsAStartupErrorAfterTheWindowIsShown) {
+  StartupRun run("SRV@Empresa1@u@p@");
+  WriteFileBytes(run.program_folder / "completar-instalacion.ini",
+                 "[Claves]\r\nsa=S1\r\nEhyvbkprlmtje=7\r\nVuvuduza=V\r\n");
+  run.ui.answers = {kIdIgnore};
+  EXPECT_EQ(run.Load().first, kExitNormal);
+  ASSERT_EQ(run.ui.messages.size(), 1u);
+  const std::string& text = run.ui.messages[0].text;
+  EXPECT_EQ(run.ui.messages[0].flags, kMbAbortRetryIgnore);
+  EXPECT_NE(text.find("completar-instalacion.ini"), std::string::npos) << text;
+  EXPECT_NE(text.find("SUPERVISOR KORVANE MC"), std::string::npos) << text;
+  EXPECT_EQ(text.find("S1"), std::string::npos) << text;
+  const auto& events = run.ui.events;
+  EXPECT_LT(std::find(events.begin(), events.end(), "show"),
+            std::find(events.begin(), events.end(), "message"));
+}
+
+TEST(FormLoadSettings, AMissingFileCanBeAborted) {
+  StartupRun run("SRV@Empresa1@u@p@");
+  std::filesystem::remove(run.program_folder / "completar-instalacion.ini");
+  run.ui.answers = {kIdAbort};
+  EXPECT_EQ(run.Load().first, kExitAborted);
+  ASSERT_EQ(run.ui.messages.size(), 1u);
+  EXPECT_NE(run.ui.messages[0].text.find("completar-instalacion.ini"), std::string::npos);
+  EXPECT_EQ(run.provisioning_calls, 0);
+}
+
+TEST(FrmSetup1, HoldsOneRegAccessOverThePlatformRegistry) {
+  FakeSystem system;
+  FakeUi ui;
+  testing::FakeRegistry registry;
+  Platform platform{system, ui, registry};
+  frmSetup1 form(platform, [](frmSetup1&) {});
+  RegAccess& reg = form.reg_access();
+  EXPECT_EQ(&form.reg_access(), &reg);
+  reg.OpenRegKey(kHkeyLocalMachine);
+  EXPECT_EQ(registry.calls.size(), 1u);
+}
+
+}  // namespace
+}  // namespace completar

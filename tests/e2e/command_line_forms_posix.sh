@@ -1,0 +1,32 @@
+# The real program started with each command-line form: exit status and what it prints.
+source "$(dirname "$0")/lib.sh"
+app=$(install_program "$1")
+trap 'rm -rf "$app"' EXIT
+out=$app/out.txt
+err=$app/err.txt
+run() {  # run ARG...: runs the installed program with no terminal, keeps its status in $status
+  status=0
+  (cd "$app" && "$app/completar-instalacion" "$@" >"$out" 2>"$err" </dev/null) || status=$?
+}
+
+for help in --help -h '/?'; do
+  run "$help"
+  expect_status 0 "$status" "$help"
+  expect_contains "$out" "Ruta:CARPETA"
+done
+
+run
+expect_status 0 "$status" "blank command line"
+
+run "Ruta:$app"
+expect_status 0 "$status" "path form"
+
+# Four fields: the missing fifth is an error; unattended, the answer is Abort.
+run 'srv@db@usr@pw'
+expect_status 1 "$status" "four fields, unattended"
+expect_contains "$err" "Falta el campo 5"
+expect_contains "$err" "Error inesperado de instalación."
+
+COMPLETAR_ON_ERROR=ignore run 'srv@db@usr@pw'
+expect_status 0 "$status" "four fields, ignored"
+echo "command-line forms: ok"
