@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/processes_posix.h"
+#include "platform/registry_posix.h"
 #include "platform/system_posix.h"
 #include "platform/ui_console_posix.h"
 #include "startup/frm_setup1.h"
@@ -17,8 +18,9 @@ int main(int argc, char** argv) {
     return kExitNormal;
   }
   ConsoleUi ui(stderr, ::isatty(STDERR_FILENO) == 1);
+  PosixRegistry registry(RegistryFilePath(system));
   PosixProcesses processes;
-  Platform platform{system, ui, processes};
+  Platform platform{system, ui, registry, processes};
   frmSetup1 form(platform, [](frmSetup1&) {});
   return form.Form_Load();
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/processes_win32.h"
+#include "platform/registry_win32.h"
 #include "platform/system_win32.h"
 #include "platform/ui_win32.h"
 #include "startup/frm_setup1.h"
@@ -16,8 +17,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ui.ShowMessageBox(UsageText(), MB_OK | MB_ICONINFORMATION, kProgramName);
     return kExitNormal;
   }
+  Win32Registry registry;
   Win32Processes processes;
-  Platform platform{system, ui, processes};
+  Platform platform{system, ui, registry, processes};
   frmSetup1 form(platform, [](frmSetup1&) {});
   return form.Form_Load();
 }
