@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "discovery/sql_instalado.h"
 #include "platform/processes_posix.h"
 #include "platform/ui_console_posix.h"
 #include "provisioning/batch_file.h"

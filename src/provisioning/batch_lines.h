@@ -9,8 +9,6 @@
 
 namespace completar {
 
-inline constexpr char kInstanceName[] = "DIDEVUR";
-
 // The server, login and password that every query-tool line of the batch file uses.
 struct QueryToolLogin {
   std::string server;

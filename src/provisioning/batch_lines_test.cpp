@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "discovery/sql_instalado.h"
+
 namespace completar {
 namespace {
 

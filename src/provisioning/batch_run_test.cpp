@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "discovery/sql_instalado.h"
 #include "fakes/fake_processes.h"
 #include "fakes/fake_ui.h"
 #include "fakes/temp_folder.h"
