@@ -7,6 +7,7 @@
 #include "platform/registry_posix.h"
 #include "platform/system_posix.h"
 #include "platform/ui_console_posix.h"
+#include "provisioning/completar_instalacion.h"
 #include "startup/frm_setup1.h"
 #include "startup/usage.h"
 
@@ -21,6 +22,6 @@ int main(int argc, char** argv) {
   PosixRegistry registry(RegistryFilePath(system));
   PosixProcesses processes;
   Platform platform{system, ui, registry, processes};
-  frmSetup1 form(platform, [](frmSetup1&) {});
+  frmSetup1 form(platform, CompletarInstalacion);
   return form.Form_Load();
 }

@@ -6,6 +6,7 @@
 #include "platform/registry_win32.h"
 #include "platform/system_win32.h"
 #include "platform/ui_win32.h"
+#include "provisioning/completar_instalacion.h"
 #include "startup/frm_setup1.h"
 #include "startup/usage.h"
 
@@ -20,6 +21,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   Win32Registry registry;
   Win32Processes processes;
   Platform platform{system, ui, registry, processes};
-  frmSetup1 form(platform, [](frmSetup1&) {});
+  frmSetup1 form(platform, CompletarInstalacion);
   return form.Form_Load();
 }
