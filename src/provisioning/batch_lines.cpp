@@ -1,5 +1,7 @@
 #include "provisioning/batch_lines.h"
 
+#include "platform/ansi_codec.h"
+
 namespace completar {
 
 namespace {
@@ -15,6 +17,8 @@ void RequireWritable(std::string_view value, std::string_view what) {
     problem = "un salto de línea";
   } else if (value.find('\0') != std::string_view::npos) {
     problem = "un carácter nulo";
+  } else if (!FitsAnsiCodePage(value)) {
+    problem = "un carácter ajeno a la página de códigos del sistema";
   }
   if (problem != nullptr) {
     throw UnsafeBatchValueError(std::string(what) + " contiene " + problem +

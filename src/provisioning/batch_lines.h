@@ -16,7 +16,8 @@ struct QueryToolLogin {
   std::string password;
 };
 
-// A value that no quoting can keep whole in a batch line: a double quote, a line break or NUL.
+// A value that no quoting can keep whole in a batch line: a double quote, a line break, NUL, or
+// a character that the ANSI code page of the file cannot hold.
 class UnsafeBatchValueError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

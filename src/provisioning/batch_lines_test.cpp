@@ -61,7 +61,9 @@ TEST(BatchArgument, WritesOrdinaryValuesAsTheyAreAndQuotesTheRest) {
 }
 
 TEST(BatchArgument, RefusesWhatNoQuotingKeepsWholeWithoutShowingTheValue) {
-  const std::string kRefused[] = {"pa\"ss", "pa\rss", "pa\nss", std::string("pa\0ss", 5)};
+  // The last one has a character that the ANSI code page of the file cannot hold.
+  const std::string kRefused[] = {"pa\"ss", "pa\rss", "pa\nss", std::string("pa\0ss", 5),
+                                  "pa\u5bc6ss"};
   for (const std::string& value : kRefused) {
     try {
       BatchArgument(value, "La clave de SQL");
