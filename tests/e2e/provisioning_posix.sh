@@ -9,8 +9,15 @@ work=$(mktemp -d)
 trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 mkdir "$work/bin" "$work/tools"
 cp "$stand_in" "$work/bin/sqlcmd"
-printf '#!/bin/sh\n{ echo "== net"; for a in "$@"; do printf "[%%s]\\n" "$a"; done; } >>"%s"\n' \
-  "$work/net.txt" >"$work/bin/net"
+# The service stage's start and the batch file's first line may run at the same time: each
+# call appends its record with one write.
+cat >"$work/bin/net" <<NET
+#!/bin/sh
+record="== net"
+for a in "\$@"; do record="\$record
+[\$a]"; done
+printf '%s\\n' "\$record" >>"$work/net.txt"
+NET
 chmod +x "$work/bin/net"
 host=$(uname -n)
 host=${host%%.*}
