@@ -20,15 +20,8 @@ demo=$PWD/.work/demo
 rm -rf "$demo"
 mkdir -p "$demo"
 
-# lay_out FOLDER: the stored scripts that the application ships, with sample content.
-lay_out() {
-  local script
-  mkdir -p "$1"
-  for script in CrearBaseDeDatos.sql CrearUser.sql Completo_En_Jqftihyjqkhz.sql Completo.sql \
-    DEFAULT.sql DEDODUVIZAZ.sql; do
-    printf 'PRINT '"'"'%s (sample script of the demo)'"'"';\r\n' "$script" >"$1/$script"
-  done
-}
+# Sample stored scripts and the registry file, as the end-to-end tests lay them out.
+source tests/e2e/provisioning_lib.sh
 
 # show_results PROGRAM_FOLDER OUTPUT_FOLDER: what the run left on disk.
 show_results() {
@@ -53,21 +46,10 @@ cmake --build --preset posix --target completar-instalacion stand_in_sqlcmd
 
 app=$demo/posix/app
 tools=$demo/posix/tools
-lay_out "$app"
-mkdir -p "$tools" "$demo/posix/bin"
+mkdir -p "$app" "$tools" "$demo/posix/bin"
+add_stored_scripts "$app"
 cp build/posix/completar-instalacion build/posix/completar-instalacion.ini "$app/"
-cat >"$app/registry.reg" <<REG
-Windows Registry Editor Version 5.00
-
-[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Microsoft SQL Server\\DIDEVUR\\MSSQLServer\\CurrentVersion]
-"CurrentVersion"="10.50.1600.1"
-
-[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Microsoft SQL Server\\100\\Tools\\Setup]
-"SQLPath"="$tools"
-
-[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Microsoft SQL Server\\MSSQL10.DIDEVUR\\MSSQLServer]
-"LoginMode"="1"
-REG
+write_registry_file "$app/registry.reg" "$tools"
 if command -v sqlcmd >/dev/null; then
   echo "== the real query tool: $(command -v sqlcmd)"
 else
@@ -96,8 +78,8 @@ wine_env_start
 
 app=$demo/windows/app
 tools=$demo/windows/tools
-lay_out "$app"
-mkdir -p "$tools"
+mkdir -p "$app" "$tools"
+add_stored_scripts "$app"
 cp build/windows/completar-instalacion.exe build/windows/completar-instalacion.ini "$app/"
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 key='HKLM\SOFTWARE\Microsoft\Microsoft SQL Server'

@@ -31,19 +31,7 @@ new_installation() {
   mkdir "$work/app"
   cp "$program" "$(dirname "$program")/completar-instalacion.ini" "$work/app/"
   add_stored_scripts "$work/app"
-  # The registry gives the tools folder without a final separator.
-  cat >"$work/app/registry.reg" <<REG
-Windows Registry Editor Version 5.00
-
-[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Microsoft SQL Server\\DIDEVUR\\MSSQLServer\\CurrentVersion]
-"CurrentVersion"="10.50.1600.1"
-
-[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Microsoft SQL Server\\100\\Tools\\Setup]
-"SQLPath"="$work/tools"
-
-[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Microsoft SQL Server\\MSSQL10.DIDEVUR\\MSSQLServer]
-"DefaultData"="/var/opt/mssql/data"
-REG
+  write_registry_file "$work/app/registry.reg" "$work/tools"
 }
 
 run() {  # run ARGUMENT...: the program in its folder, no terminal; status in $status
@@ -55,25 +43,12 @@ run() {  # run ARGUMENT...: the program in its folder, no terminal; status in $s
 
 # check_run SET SERVER LOGIN PASSWORD [NAME]: everything a finished run leaves, values as typed.
 check_run() {
-  local set=$1 server=$2 login=$3 password=$4 name=${5:-RAZEVOVUZAZ} log
+  local set=$1 name=${5:-RAZEVOVUZAZ}
   expect_status 0 "$status" "$set set"
-  expected_batch "$set" "$(batch_value "$server")" "$(batch_value "$login")" \
-    "$(batch_value "$password")" >"$work/expected.bat"
-  expect_same_bytes "$work/tools/RegSQL.BAT.captured" "$work/expected.bat" "RegSQL.BAT ($set set)"
-  expected_record "$set" "$server" "$login" "$password" >"$work/expected-record.txt"
-  expect_same_bytes "$work/record.txt" "$work/expected-record.txt" "query-tool runs ($set set)"
+  check_job "$set" "$2" "$3" "$4" "$name"
   printf '== net\n[START]\n[SQL Server (DIDEVUR)]\n%.0s' 1 2 >"$work/expected-net.txt"
   expect_same_bytes "$work/net.txt" "$work/expected-net.txt" "service starts"
-
-  local logs=("${DEFAULT_LOGS[@]}")
-  [ "$set" = named ] && logs=("${NAMED_LOGS[@]}")
-  for log in "${logs[@]}"; do expect_contains "$work/tools/$log" "sqlcmd stand-in"; done
-  expect_contains "$work/tools/Completo.Log" "USE $name"
-  expect_contains "$work/tools/Completo.Log" "-- stored script Completo.sql"
-  expect_contains "$work/tools/user1.Log" "CREATE LOGIN [$name]"
   expect_contains "$work/app/registry.reg" '"LoginMode"="2"'
-  expect_absent "$work/tools/RegSQL.BAT" "$work/tools"/user?.sql
-
   printf '%s\n' "Copiando Bases de Datos" "Iniciando Servicios de SQL SERVER" "Inicializando Base" \
     "Reconfigurando el Servidor" "Creando Base de Datos" "Creando Usuarios principales" \
     "Creando EN_JQFTIHYJQKHZ" "Creando $name" "Configurando $name" "Configurando MENU" \
@@ -111,4 +86,5 @@ expect_status 1 "$status" "refused password"
 expect_contains "$work/err.txt" "La clave de SQL contiene comillas dobles"
 grep -q 'bad"pass' "$work/err.txt" && fail "the refused password is shown"
 expect_absent "$work/record.txt" "$work/net.txt" "$work/tools/RegSQL.BAT"
+expect_contains "$work/app/registry.reg" '"LoginMode"="1"'
 echo "provisioning, POSIX: ok"

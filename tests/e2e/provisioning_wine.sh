@@ -64,19 +64,8 @@ login_mode() {
 }
 
 check_run() {  # check_run SET SERVER LOGIN PASSWORD [NAME] (values as typed)
-  local set=$1 name=${5:-RAZEVOVUZAZ} log
-  expected_batch "$set" "$(batch_value "$2")" "$(batch_value "$3")" "$(batch_value "$4")" \
-    >"$work/expected.bat"
-  expect_same_bytes "$work/tools/RegSQL.BAT.captured" "$work/expected.bat" "RegSQL.BAT ($set set)"
-  expected_record "$set" "$2" "$3" "$4" >"$work/expected-record.txt"
-  expect_same_bytes "$work/record.txt" "$work/expected-record.txt" "query-tool runs ($set set)"
-  local logs=("${DEFAULT_LOGS[@]}")
-  [ "$set" = named ] && logs=("${NAMED_LOGS[@]}")
-  for log in "${logs[@]}"; do expect_contains "$work/tools/$log" "sqlcmd stand-in"; done
-  expect_contains "$work/tools/Completo.Log" "USE $name"
-  expect_contains "$work/tools/user1.Log" "CREATE LOGIN [$name]"
+  check_job "$1" "$2" "$3" "$4" "${5:-RAZEVOVUZAZ}"
   [ "$(login_mode)" = 2 ] || fail "LoginMode is '$(login_mode)', expected 2"
-  expect_absent "$work/tools/RegSQL.BAT" "$work/tools"/user?.sql
 }
 
 new_installation
