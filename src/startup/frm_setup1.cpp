@@ -5,7 +5,7 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "startup/command_line.h"
+#include "startup/startup_arguments.h"
 #include "startup/startup_step.h"
 
 namespace completar {
@@ -37,21 +37,21 @@ bool frmSetup1::Step(const std::function<void()>& step) {
 void frmSetup1::ReadCommandLine() {
   std::string text;
   Step([&] { text = platform_.system.ArgumentText(); });
-  CommandLine command_line;
-  Step([&] { command_line = ParseCommandLine(text); });
+  StartupArguments arguments;
+  Step([&] { arguments = ParseStartupArguments(text); });
 
-  if (command_line.form == CommandLine::Form::kPath) {
-    values.RutaApp = command_line.ruta_app;
+  if (arguments.form == StartupArguments::Form::kPath) {
+    values.RutaApp = arguments.ruta_app;
     return;
   }
-  if (command_line.form == CommandLine::Form::kBlank) return;
+  if (arguments.form == StartupArguments::Form::kBlank) return;
 
   std::string* const targets[kFieldCount] = {&values.Servidor, &values.BaseDatos,
                                              &values.UsuarioSQL, &values.ClaveSQL, nullptr};
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     // The fifth field is read, so that its absence is reported, but not used.
     Step([&] {
-      const std::string& field = Field(command_line.fields, i);
+      const std::string& field = Field(arguments.fields, i);
       if (targets[i] != nullptr) *targets[i] = field;
     });
   }

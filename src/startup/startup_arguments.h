@@ -8,7 +8,7 @@
 
 namespace completar {
 
-struct CommandLine {
+struct StartupArguments {
   enum class Form { kBlank, kPath, kFields };
 
   Form form = Form::kBlank;
@@ -18,6 +18,6 @@ struct CommandLine {
   std::vector<std::string> fields;
 };
 
-CommandLine ParseCommandLine(std::string_view argument_text);
+StartupArguments ParseStartupArguments(std::string_view argument_text);
 
 }  // namespace completar

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "startup/command_line.h"
+#include "startup/startup_arguments.h"
 
 namespace {
 
@@ -29,24 +29,24 @@ std::string Join(const std::vector<std::string>& fields) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const completar::CommandLine command_line = completar::ParseCommandLine(text);
-  using Form = completar::CommandLine::Form;
+  const completar::StartupArguments arguments = completar::ParseStartupArguments(text);
+  using Form = completar::StartupArguments::Form;
 
-  FUZZ_CHECK((command_line.form == Form::kPath) == ContainsPathKeyword(text));
-  switch (command_line.form) {
+  FUZZ_CHECK((arguments.form == Form::kPath) == ContainsPathKeyword(text));
+  switch (arguments.form) {
     case Form::kPath:
-      FUZZ_CHECK(command_line.ruta_app == text.substr(text.find(':') + 1));
-      FUZZ_CHECK(command_line.fields.empty());
+      FUZZ_CHECK(arguments.ruta_app == text.substr(text.find(':') + 1));
+      FUZZ_CHECK(arguments.fields.empty());
       break;
     case Form::kBlank:
       FUZZ_CHECK(text.find_first_not_of(' ') == std::string_view::npos);
-      FUZZ_CHECK(command_line.ruta_app.empty() && command_line.fields.empty());
+      FUZZ_CHECK(arguments.ruta_app.empty() && arguments.fields.empty());
       break;
     case Form::kFields:
-      FUZZ_CHECK(Join(command_line.fields) == text);
-      FUZZ_CHECK(command_line.fields.size() ==
+      FUZZ_CHECK(Join(arguments.fields) == text);
+      FUZZ_CHECK(arguments.fields.size() ==
                  static_cast<std::size_t>(std::count(text.begin(), text.end(), '@')) + 1);
-      FUZZ_CHECK(command_line.ruta_app.empty());
+      FUZZ_CHECK(arguments.ruta_app.empty());
       break;
   }
   return 0;
