@@ -2,12 +2,7 @@
 
 namespace completar {
 
-namespace {
-
-// Decodes one code point at `pos`, advancing it. A byte that does not start a well-formed
-// sequence stands for itself, kept apart from every code point, so any bytes can be compared.
 char32_t DecodeAt(std::string_view s, std::size_t& pos) {
-  constexpr char32_t kStrayByte = 0x110000;
   const auto lead = static_cast<unsigned char>(s[pos]);
   std::size_t extra = 0;
   char32_t value = 0;
@@ -37,6 +32,8 @@ char32_t DecodeAt(std::string_view s, std::size_t& pos) {
   pos += 1 + extra;
   return value;
 }
+
+namespace {
 
 // Length in bytes of a match of the folded needle at `pos`, or npos.
 std::size_t MatchAt(std::string_view haystack, std::size_t pos,

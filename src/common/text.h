@@ -10,6 +10,13 @@
 
 namespace completar {
 
+// A byte that does not start a well-formed UTF-8 sequence decodes to kStrayByte plus its value,
+// kept apart from every code point, so that any bytes can be compared.
+inline constexpr char32_t kStrayByte = 0x110000;
+
+// Decodes the code point that starts at byte offset `pos` and advances `pos` past it.
+char32_t DecodeAt(std::string_view s, std::size_t& pos);
+
 // The lower-case partner of a code point, or the code point itself.
 char32_t FoldCase(char32_t code_point);
 

@@ -5,6 +5,7 @@
 
 #include "common/paths.h"
 #include "common/text.h"
+#include "startup/company_list.h"
 #include "startup/startup_arguments.h"
 #include "startup/startup_step.h"
 
@@ -67,9 +68,17 @@ int frmSetup1::Form_Load() {
       status_window_.Show();
       platform_.ui.ProcessPendingMessages();
     });
+    Step([&] {
+      settings_ =
+          LoadSettings(WithFinalSeparator(platform_.system.ProgramFolder()) + kSettingsFileName);
+    });
     std::string folder_prefix;
     Step([&] { folder_prefix = WithFinalSeparator(values.RutaApp); });
 
+    if (values.Servidor.empty()) {
+      RunCompanyListStep(folder_prefix, platform_.system, values.ArchivoBases,
+                         [this](const std::function<void()>& step) { return Step(step); });
+    }
     Step([&] { completar_instalacion_(*this); });
   } catch (const AbortRequested&) {
     return kExitAborted;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "common/settings.h"
 #include "platform/platform.h"
 #include "startup/startup_values.h"
 #include "windows/frm_message.h"
@@ -28,6 +29,8 @@ class frmSetup1 {
 
   Platform& platform() { return platform_; }
   frmMessage& status_window() { return status_window_; }
+  // The passwords of the fixed logins, loaded by start-up from the file beside the program.
+  const Settings& settings() const { return settings_; }
 
   StartupValues values;
 
@@ -39,6 +42,7 @@ class frmSetup1 {
   Platform& platform_;
   Provisioning completar_instalacion_;
   frmMessage status_window_;
+  Settings settings_;
 };
 
 }  // namespace completar

@@ -2,32 +2,59 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
+#include "common/text.h"
 #include "fakes/fake_system.h"
 #include "fakes/fake_ui.h"
+#include "fakes/temp_folder.h"
 
 namespace completar {
 namespace {
 
 using testing::FakeSystem;
 using testing::FakeUi;
+using testing::ReadFileBytes;
+using testing::TempFolder;
+using testing::WriteFileBytes;
 
+// "RAZEVOVUZAZ" encoded: Z A Z U V O V E Z A R, each code plus 11.
+constexpr char kLocalEntry[] =
+    "SU EMPRESA,RAZEVOVUZAZ,RAZEVOVUZAZ,101076101096097090097080101076093,PC01\\DIDEVUR:1433\r\n";
+
+// Start-up with the program in a fresh folder that holds the settings file and a subfolder
+// "app". "/prog" in the argument text and in expected values stands for the program's folder.
 struct StartupRun {
+  TempFolder program_folder;
   FakeSystem system;
   FakeUi ui;
   Platform platform{system, ui};
   int provisioning_calls = 0;
   std::function<void()> provisioning_body = [] {};
+  Settings settings_at_provisioning;
 
-  explicit StartupRun(std::string argument_text) {
-    system.argument_text = std::move(argument_text);
-    system.program_folder = "/prog";
+  explicit StartupRun(const std::string& argument_text) {
+    system.argument_text = InProgramFolder(argument_text);
+    system.program_folder = program_folder.path();
+    WriteFileBytes(program_folder / "completar-instalacion.ini",
+                   "[Claves]\nsa=s\nEhyvbkprlmtje=7\nSUPERVISOR KORVANE MC=z\nVuvuduza=v\n");
+    std::filesystem::create_directory(program_folder / "app");
+  }
+
+  std::string InProgramFolder(const std::string& text) const {
+    return ReplaceIgnoreCase(text, "/prog", program_folder.path());
+  }
+
+  std::string ReadList(const std::string& folder = "") const {
+    return ReadFileBytes(program_folder / (folder + "Bases.TXT"));
   }
 
   std::pair<int, StartupValues> Load() {
-    frmSetup1 form(platform, [this](frmSetup1&) {
+    frmSetup1 form(platform, [this](frmSetup1& loaded) {
       ++provisioning_calls;
+      settings_at_provisioning = loaded.settings();
       provisioning_body();
     });
     const int status = form.Form_Load();
@@ -59,7 +86,7 @@ TEST_P(CommandLineTest, SetsTheStartupValues) {
   EXPECT_EQ(values.BaseDatos, c.base_datos);
   EXPECT_EQ(values.UsuarioSQL, c.usuario);
   EXPECT_EQ(values.ClaveSQL, c.clave);
-  EXPECT_EQ(values.RutaApp, c.ruta_app);
+  EXPECT_EQ(values.RutaApp, run.InProgramFolder(c.ruta_app));
   EXPECT_EQ(run.ui.messages.size(), static_cast<std::size_t>(c.error_messages));
   EXPECT_EQ(run.provisioning_calls, 1);
 }
@@ -70,16 +97,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Blank: everything from the program's folder.
         CommandLineCase{"", "", "", "", "", "/prog", 0},
         CommandLineCase{"   ", "", "", "", "", "/prog", 0},
-        // Path form, in any letter case, value untrimmed and unchanged.
-        CommandLineCase{"Ruta:/srv/app", "", "", "", "", "/srv/app", 0},
-        CommandLineCase{"ruta:/srv/app/", "", "", "", "", "/srv/app/", 0},
-        CommandLineCase{"RUTA: /srv/app", "", "", "", "", " /srv/app", 0},
+        // Path form, in any letter case, value untrimmed and unchanged. A working folder that
+        // does not exist as written makes the company-list step fail once.
+        CommandLineCase{"Ruta:/prog/app", "", "", "", "", "/prog/app", 0},
+        CommandLineCase{"ruta:/prog/app/", "", "", "", "", "/prog/app/", 0},
+        CommandLineCase{"RUTA: /prog/app", "", "", "", "", " /prog/app", 1},
         CommandLineCase{"Ruta:", "", "", "", "", "/prog", 0},
         CommandLineCase{"Ruta:   ", "", "", "", "", "/prog", 0},
         // The value starts after the first colon of the whole text.
-        CommandLineCase{"X:1 Ruta:/srv/app", "", "", "", "", "1 Ruta:/srv/app", 0},
+        CommandLineCase{"X:1 Ruta:/prog/app", "", "", "", "", "1 Ruta:/prog/app", 1},
         // "@" and "Ruta:" together: the path form wins, no field is read.
-        CommandLineCase{"a@b@c@d@Ruta:/x", "", "", "", "", "/x", 0},
+        CommandLineCase{"a@b@c@d@Ruta:/prog/app", "", "", "", "", "/prog/app", 0},
         // Field form: values exactly as written, blanks included.
         CommandLineCase{"PC02\\DIDEVUR@Ventas@ usr @p w@", "PC02\\DIDEVUR", "Ventas", " usr ",
                         "p w", "/prog", 0},
@@ -132,6 +160,102 @@ TEST(FormLoadTest, AbortEndsAtOnceWithStatusOne) {
   EXPECT_EQ(values.UsuarioSQL, "");
   EXPECT_EQ(run.provisioning_calls, 0);
   EXPECT_TRUE(std::find(run.ui.events.begin(), run.ui.events.end(), "show") == run.ui.events.end());
+}
+
+TEST(FormLoadCompanyList, BlankCommandLineCreatesTheListWithTheLocalEntry) {
+  StartupRun run("");
+  run.Load();
+  EXPECT_EQ(run.ReadList(), kLocalEntry);
+  EXPECT_TRUE(run.ui.messages.empty());
+  EXPECT_EQ(run.provisioning_calls, 1);
+}
+
+TEST(FormLoadCompanyList, AppendsOnlyWhenTheLocalEntryIsMissing) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", kLocalEntry},
+      {"A,OTRA,u,1,PC01\\DIDEVUR:1433",
+       std::string("A,OTRA,u,1,PC01\\DIDEVUR:1433\r\n") + kLocalEntry},
+      {"A,RAZEVOVUZAZ,u,1,PC01\\DIDEVUR:1433\r\nB,OTRA,u,2,SRV:1433\r\n",
+       "A,RAZEVOVUZAZ,u,1,PC01\\DIDEVUR:1433\r\nB,OTRA,u,2,SRV:1433\r\n"},
+  };
+  for (const auto& [before, after] : cases) {
+    StartupRun run("");
+    WriteFileBytes(run.program_folder / "Bases.TXT", before);
+    run.Load();
+    EXPECT_EQ(run.ReadList(), after) << before;
+    run.Load();
+    EXPECT_EQ(run.ReadList(), after) << before << ": the second run changed the list";
+  }
+}
+
+TEST(FormLoadCompanyList, TheListOfTheWorkingFolderIsUsed) {
+  StartupRun path_form("ruta:/prog/app/");
+  path_form.Load();
+  EXPECT_EQ(path_form.ReadList("app/"), kLocalEntry);
+  EXPECT_FALSE(std::filesystem::exists(path_form.program_folder / "Bases.TXT"));
+
+  StartupRun empty_server("@Empresa1@u@p@");
+  empty_server.Load();
+  EXPECT_EQ(empty_server.ReadList(), kLocalEntry);
+}
+
+TEST(FormLoadCompanyList, ANamedServerSkipsTheList) {
+  StartupRun run("SRV@Empresa1@u@p@");
+  run.Load();
+  EXPECT_FALSE(std::filesystem::exists(run.program_folder / "Bases.TXT"));
+  EXPECT_TRUE(run.ui.messages.empty());
+}
+
+TEST(FormLoadCompanyList, AListThatCannotBeWrittenGoesToTheStartupHandler) {
+  StartupRun run("");
+  std::filesystem::create_directory(run.program_folder / "Bases.TXT");
+  run.ui.answers = {kIdRetry, kIdIgnore};
+  run.Load();
+  ASSERT_EQ(run.ui.messages.size(), 2u);
+  EXPECT_EQ(run.ui.messages[0].flags, kMbAbortRetryIgnore);
+  EXPECT_NE(run.ui.messages[0].text.find("Bases.TXT"), std::string::npos)
+      << run.ui.messages[0].text;
+  EXPECT_EQ(run.provisioning_calls, 1);
+}
+
+TEST(FormLoadSettings, TheFileBesideTheProgramIsLoaded) {
+  StartupRun run("SRV@Empresa1@u@p@");
+  WriteFileBytes(
+      run.program_folder / "completar-instalacion.ini",
+      "[Claves]\r\nsa=S1\r\nEhyvbkprlmtje=7\r\nSUPERVISOR KORVANE MC=Z\r\nVuvuduza=V\r\n");
+  EXPECT_EQ(run.Load().first, kExitNormal);
+  EXPECT_TRUE(run.ui.messages.empty());
+  EXPECT_EQ(run.settings_at_provisioning.sa_password, "S1");
+  EXPECT_EQ(run.settings_at_provisioning.user2_password, "7");
+  EXPECT_EQ(run.settings_at_provisioning.supervisor_password, "Z");
+  EXPECT_EQ(run.settings_at_provisioning.vuvuduza_password, "V");
+}
+
+TEST(FormLoadSettings, AMissingKeyIsAStartupErrorAfterTheWindowIsShown) {
+  StartupRun run("SRV@Empresa1@u@p@");
+  WriteFileBytes(run.program_folder / "completar-instalacion.ini",
+                 "[Claves]\r\nsa=S1\r\nEhyvbkprlmtje=7\r\nVuvuduza=V\r\n");
+  run.ui.answers = {kIdIgnore};
+  EXPECT_EQ(run.Load().first, kExitNormal);
+  ASSERT_EQ(run.ui.messages.size(), 1u);
+  const std::string& text = run.ui.messages[0].text;
+  EXPECT_EQ(run.ui.messages[0].flags, kMbAbortRetryIgnore);
+  EXPECT_NE(text.find("completar-instalacion.ini"), std::string::npos) << text;
+  EXPECT_NE(text.find("SUPERVISOR KORVANE MC"), std::string::npos) << text;
+  EXPECT_EQ(text.find("S1"), std::string::npos) << text;
+  const auto& events = run.ui.events;
+  EXPECT_LT(std::find(events.begin(), events.end(), "show"),
+            std::find(events.begin(), events.end(), "message"));
+}
+
+TEST(FormLoadSettings, AMissingFileCanBeAborted) {
+  StartupRun run("SRV@Empresa1@u@p@");
+  std::filesystem::remove(run.program_folder / "completar-instalacion.ini");
+  run.ui.answers = {kIdAbort};
+  EXPECT_EQ(run.Load().first, kExitAborted);
+  ASSERT_EQ(run.ui.messages.size(), 1u);
+  EXPECT_NE(run.ui.messages[0].text.find("completar-instalacion.ini"), std::string::npos);
+  EXPECT_EQ(run.provisioning_calls, 0);
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// AddLineToFile against a plain copy of the same file: generates a script of about 200 MB and
+// 4 million lines, copies it both ways, and prints the times, their ratio and the peak memory.
+// Usage: add_line_to_file_bench [folder] (default: the system's temporary folder).
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "scripts/add_line_to_file.h"
+
+namespace {
+
+using namespace completar;
+using Clock = std::chrono::steady_clock;
+
+// A status window that only counts how often it was given its messages.
+class CountingUi final : public Ui {
+ public:
+  void CreateStatusWindow(const StatusWindowLayout&, const std::string&) override {}
+  void ShowStatusWindow() override {}
+  void HideStatusWindow() override {}
+  void SetStatusText(const std::string&, StatusTextKind) override {}
+  bool FontIsInstalled(const std::string&) override { return false; }
+  void SetStatusWindowFont(const std::string&, std::optional<float>, std::optional<bool>) override {
+  }
+  void ProcessPendingMessages() override { ++pumps; }
+  int ShowMessageBox(const std::string& text, int, const std::string&) override {
+    std::fprintf(stderr, "message box: %s\n", text.c_str());
+    ++messages;
+    return kIdOk;
+  }
+  int PointerShape() override { return 0; }
+  void SetPointerShape(int) override {}
+
+  long pumps = 0;
+  int messages = 0;
+};
+
+// Lines of 40 to 60 bytes with CR LF, a byte-order-mark pair at the start and now and then.
+void GenerateScript(const std::string& path, long lines) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) throw std::runtime_error("cannot create " + path);
+  std::fputs("\xFF\xFE", file);
+  for (long i = 0; i < lines; ++i) {
+    std::fprintf(file, "INSERT INTO Tabla VALUES (%07ld, 'texto %.*s');%s\r\n", i,
+                 static_cast<int>(i % 21), "abcdefghijklmnopqrstu",
+                 i % 100000 == 0 ? "\xFF\xFE" : "");
+  }
+  std::fclose(file);
+}
+
+void PlainCopy(const std::string& from, const std::string& to) {
+  FileHandle in = OpenFile(from, "rb");
+  FileHandle out = OpenFile(to, "wb");
+  std::vector<char> buffer(256 * 1024);
+  for (std::size_t count; (count = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0;) {
+    std::fwrite(buffer.data(), 1, count, out.get());
+  }
+}
+
+// The peak resident memory in KiB where the system tells it, else -1.
+long PeakRssKib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+template <typename F>
+double BestOf(int runs, F&& run) {
+  double best = 1e9;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    run();
+    best = std::min(best, Seconds(Clock::now() - start));
+  }
+  return best;
+}
+
+struct Result {
+  double plain = 0;
+  double add_line = 0;
+  long pumps = 0;
+};
+
+Result Measure(const std::string& folder, long lines) {
+  const std::string source = folder + "/bench_source.sql";
+  GenerateScript(source, lines);
+  PlainCopy(source, folder + "/bench_warm.sql");  // the source in the page cache for both
+  Result result;
+  result.plain = BestOf(3, [&] { PlainCopy(source, folder + "/bench_plain.sql"); });
+  CountingUi ui;
+  result.add_line = BestOf(3, [&] { AddLineToFile(ui, folder, source, "USE Ventas", "Temp.sql"); });
+  result.pumps = ui.pumps / 3;
+  const auto size = std::filesystem::file_size(source);
+  std::printf(
+      "%ld lines, %.1f MB: plain copy %.3f s, AddLineToFile %.3f s, ratio %.2f, "
+      "%ld message rounds per copy, peak RSS %ld KiB\n",
+      lines, size / 1e6, result.plain, result.add_line, result.add_line / result.plain,
+      result.pumps, PeakRssKib());
+  for (const char* name : {"bench_source.sql", "bench_warm.sql", "bench_plain.sql", "Temp.sql"}) {
+    std::filesystem::remove(folder + "/" + name);
+  }
+  if (ui.messages > 0) throw std::runtime_error("the copy failed");
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string folder = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string();
+  // A tenth of the file first: the peak memory must not grow with the file.
+  Measure(folder, 400000);
+  Measure(folder, 4000000);
+  return 0;
+}

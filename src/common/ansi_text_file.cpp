@@ -1,0 +1,101 @@
+#include "common/ansi_text_file.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/ansi_codec.h"
+
+namespace completar {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+[[noreturn]] void ThrowFileError(int error, const char* call, const std::string& path) {
+  throw std::system_error(error, std::generic_category(), std::string(call) + "(\"" + path + "\")");
+}
+
+// True when the file exists, is not empty and its last byte ends no line.
+bool LastLineIsOpen(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(PathFromUtf8(path), error);
+  if (error || size == 0) return false;
+  FileHandle file = OpenFile(path, "rb");
+  if (std::fseek(file.get(), -1, SEEK_END) != 0) ThrowFileError(errno, "fseek", path);
+  const int last = std::fgetc(file.get());
+  if (last == EOF) ThrowFileError(errno, "fgetc", path);
+  return last != '\r' && last != '\n';
+}
+
+}  // namespace
+
+AnsiTextWriter::AnsiTextWriter(const std::string& path, WriteMode mode, FileAccess access)
+    : path_(path) {
+  const bool open_line = mode == WriteMode::kAppend && LastLineIsOpen(path);
+  file_ = OpenFile(path, mode == WriteMode::kAppend ? "ab" : "wb", access);
+  if (open_line) WriteBytes(kCrLf);
+}
+
+void AnsiTextWriter::Write(std::string_view utf8_text) { WriteBytes(Utf8ToAnsi(utf8_text)); }
+
+void AnsiTextWriter::WriteLine(std::string_view utf8_text) {
+  Write(utf8_text);
+  WriteBytes(kCrLf);
+}
+
+void AnsiTextWriter::WriteBytes(std::string_view ansi_bytes) {
+  if (ansi_bytes.empty()) return;
+  if (std::fwrite(ansi_bytes.data(), 1, ansi_bytes.size(), file_.get()) != ansi_bytes.size()) {
+    ThrowFileError(errno, "fwrite", path_);
+  }
+}
+
+void AnsiTextWriter::Close() {
+  if (!file_) return;
+  std::FILE* file = file_.release();
+  const bool flushed = std::fflush(file) == 0;
+  const int flush_error = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (!flushed) ThrowFileError(flush_error, "fflush", path_);
+  if (!closed) ThrowFileError(errno, "fclose", path_);
+}
+
+ByteReader::ByteReader(const std::string& path) : path_(path), file_(OpenFile(path, "rb")) {}
+
+std::size_t ByteReader::Read(std::span<char> buffer) {
+  const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file_.get());
+  if (count < buffer.size() && std::ferror(file_.get())) ThrowFileError(errno, "fread", path_);
+  return count;
+}
+
+AnsiLineReader::AnsiLineReader(const std::string& path) : file_(path) {}
+
+int AnsiLineReader::PeekByte() {
+  if (position_ == filled_) {
+    filled_ = file_.Read(buffer_);
+    position_ = 0;
+    if (filled_ == 0) return -1;
+  }
+  return static_cast<unsigned char>(buffer_[position_]);
+}
+
+int AnsiLineReader::NextByte() {
+  const int byte = PeekByte();
+  if (byte >= 0) ++position_;
+  return byte;
+}
+
+bool AnsiLineReader::ReadLine(std::string& utf8_line) {
+  std::string ansi;
+  int byte = NextByte();
+  if (byte < 0) return false;
+  for (; byte >= 0 && byte != '\r' && byte != '\n'; byte = NextByte()) {
+    ansi += static_cast<char>(byte);
+  }
+  if (byte == '\r' && PeekByte() == '\n') NextByte();
+  utf8_line = AnsiToUtf8(ansi);
+  return true;
+}
+
+}  // namespace completar

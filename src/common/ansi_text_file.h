@@ -1,0 +1,77 @@
+// Text files as the program and the programs around it share them: ANSI bytes on disk, one byte
+// per character, no byte-order mark, lines written with CR LF; UTF-8 inside the program.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace completar {
+
+enum class WriteMode {
+  kTruncate,  // create the file, or empty an existing one
+  kAppend,    // add at the end; the file is created if it does not exist
+};
+
+class AnsiTextWriter {
+ public:
+  // Throws std::system_error naming the call and the path. Appending starts on a line of its
+  // own: when the file's last line has no line end, CR LF is written first.
+  AnsiTextWriter(const std::string& path, WriteMode mode, FileAccess access = FileAccess::kShared);
+
+  // The text as it is, line breaks included. Throws UnrepresentableTextError for a character
+  // that the ANSI code page cannot hold.
+  void Write(std::string_view utf8_text);
+  // One record: the text (it may hold line breaks of its own) followed by CR LF.
+  void WriteLine(std::string_view utf8_text);
+  // Bytes that already are in the ANSI code page, written unchanged.
+  void WriteBytes(std::string_view ansi_bytes);
+  // Flushes and closes, so that a failed write (a full disk) is reported. The destructor closes
+  // without reporting.
+  void Close();
+
+ private:
+  std::string path_;
+  FileHandle file_;
+};
+
+// Reads a file's bytes as they are, chunk by chunk.
+class ByteReader {
+ public:
+  // Throws std::system_error naming the call and the path.
+  explicit ByteReader(const std::string& path);
+
+  // Fills the buffer as far as the file allows; returns the number of bytes read, 0 at the end.
+  std::size_t Read(std::span<char> buffer);
+
+ private:
+  std::string path_;
+  FileHandle file_;
+};
+
+// Reads a text file line by line. CR LF, a lone CR and a lone LF each end a line; a last line
+// without a line end is a line too.
+class AnsiLineReader {
+ public:
+  // Throws std::system_error naming the call and the path.
+  explicit AnsiLineReader(const std::string& path);
+
+  // The next line in UTF-8, without its line end; false when the file has no bytes left.
+  bool ReadLine(std::string& utf8_line);
+
+ private:
+  // The next byte, or -1 at the end of the file.
+  int NextByte();
+  int PeekByte();
+
+  ByteReader file_;
+  std::array<char, 64 * 1024> buffer_;
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+};
+
+}  // namespace completar

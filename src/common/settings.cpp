@@ -1,0 +1,62 @@
+#include "common/settings.h"
+
+#include <map>
+#include <stdexcept>
+#include <system_error>
+
+#include "common/ansi_text_file.h"
+#include "common/text.h"
+
+namespace completar {
+
+namespace {
+
+constexpr std::string_view kSection = "[Claves]";
+
+// Key/value pairs of the section; later keys of the same name win, as in any INI reader.
+std::map<std::string, std::string> ReadSection(const std::string& path) {
+  std::map<std::string, std::string> keys;
+  try {
+    AnsiLineReader reader(path);
+    bool in_section = false;
+    std::string line;
+    while (reader.ReadLine(line)) {
+      const std::string text = Trim(line);
+      if (text.empty() || text.front() == ';' || text.front() == '#') continue;
+      if (text.front() == '[') {
+        in_section = EqualsIgnoreCase(text, kSection);
+        continue;
+      }
+      const auto equals = text.find('=');
+      if (!in_section || equals == std::string::npos) continue;
+      keys[Trim(text.substr(0, equals))] = Trim(text.substr(equals + 1));
+    }
+  } catch (const std::system_error& e) {
+    throw std::runtime_error("No se pudo leer el archivo de configuración \"" + path +
+                             "\": " + e.what());
+  }
+  return keys;
+}
+
+std::string Required(const std::map<std::string, std::string>& keys, const std::string& key,
+                     const std::string& path) {
+  for (const auto& [name, value] : keys) {
+    if (EqualsIgnoreCase(name, key)) return value;
+  }
+  throw std::runtime_error("Falta la clave \"" + key + "\" en la sección " + std::string(kSection) +
+                           " del archivo de configuración \"" + path + "\".");
+}
+
+}  // namespace
+
+Settings LoadSettings(const std::string& path) {
+  const auto keys = ReadSection(path);
+  return Settings{
+      .sa_password = Required(keys, "sa", path),
+      .user2_password = Required(keys, "Ehyvbkprlmtje", path),
+      .supervisor_password = Required(keys, "SUPERVISOR KORVANE MC", path),
+      .vuvuduza_password = Required(keys, "Vuvuduza", path),
+  };
+}
+
+}  // namespace completar
