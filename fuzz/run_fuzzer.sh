@@ -9,11 +9,16 @@ shift 3
 name=$(basename "$fuzzer")
 artifacts=${FUZZ_ARTIFACTS:-$(dirname "$fuzzer")/artifacts}/$name
 mkdir -p "$artifacts"
+# In memory where there is some: the targets that work on files are many times faster there.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# The targets keep their files under $TMPDIR; a finding ends a target before it tidies up.
+mkdir "$scratch/corpus" "$scratch/files"
+export TMPDIR=$scratch/files
 
 options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
          -artifact_prefix="$artifacts/")
 dict=$(dirname "$0")/${name%_fuzzer}.dict
 [ -f "$dict" ] && options+=(-dict="$dict")
-exec "$fuzzer" "${options[@]}" "$@" "$scratch" "$corpus"
+"$fuzzer" "${options[@]}" "$@" "$scratch/corpus" "$corpus"
