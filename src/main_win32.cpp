@@ -1,0 +1,21 @@
+// The Windows build: the program's core with its status window, message boxes and the process
+// environment of Win32.
+#include <windows.h>
+
+#include "platform/system_win32.h"
+#include "platform/ui_win32.h"
+#include "startup/frm_setup1.h"
+#include "startup/usage.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  using namespace completar;
+  Win32System system;
+  Win32Ui ui;
+  if (IsHelpRequest(system.ArgumentText())) {
+    ui.ShowMessageBox(UsageText(), MB_OK | MB_ICONINFORMATION, kProgramName);
+    return kExitNormal;
+  }
+  Platform platform{system, ui};
+  frmSetup1 form(platform, [](frmSetup1&) {});
+  return form.Form_Load();
+}

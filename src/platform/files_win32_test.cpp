@@ -1,0 +1,159 @@
+#include "platform/files.h"
+
+// clang-format off
+#include <windows.h>  // first: sddl.h needs it
+#include <aclapi.h>
+#include <sddl.h>
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <system_error>
+#include <tuple>
+
+#include "platform/owner_only_win32.h"
+#include "platform/utf16_win32.h"
+#include "wine/test_support_win32.h"
+
+namespace completar {
+namespace {
+
+using testing::RunningUnderWine;
+
+class Win32FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("files_win32_" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string PathOf(const std::string& name) const {
+    return Utf16ToUtf8(folder_.wstring()) + "\\" + name;
+  }
+
+  std::filesystem::path folder_;
+};
+
+std::string ContentOf(const std::string& path) {
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+std::wstring SidText(PSID sid) {
+  wchar_t* text = nullptr;
+  if (!ConvertSidToStringSidW(sid, &text)) return L"?";
+  std::wstring result(text);
+  LocalFree(text);
+  return result;
+}
+
+// The user this test runs as, found by name: another way to the SID than the code's.
+std::wstring UserSid() {
+  wchar_t user[256] = {};
+  DWORD user_size = 256;
+  GetUserNameW(user, &user_size);
+  BYTE sid[SECURITY_MAX_SID_SIZE] = {};
+  DWORD sid_size = sizeof sid;
+  wchar_t domain[256] = {};
+  DWORD domain_size = 256;
+  SID_NAME_USE use{};
+  if (!LookupAccountNameW(nullptr, user, sid, &sid_size, domain, &domain_size, &use)) return L"?";
+  return SidText(sid);
+}
+
+struct Permissions {
+  bool inherits = true;
+  std::set<std::wstring> full_access;  // SIDs with an entry that allows all file rights
+  std::size_t entries = 0;
+};
+
+Permissions PermissionsOf(PSECURITY_DESCRIPTOR descriptor) {
+  Permissions result;
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  GetSecurityDescriptorControl(descriptor, &control, &revision);
+  result.inherits = (control & SE_DACL_PROTECTED) == 0;
+  BOOL present = FALSE;
+  BOOL defaulted = FALSE;
+  PACL dacl = nullptr;
+  GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted);
+  for (DWORD i = 0; dacl != nullptr && i < dacl->AceCount; ++i) {
+    ACCESS_ALLOWED_ACE* ace = nullptr;
+    if (!GetAce(dacl, i, reinterpret_cast<void**>(&ace))) continue;
+    ++result.entries;
+    if (ace->Header.AceType == ACCESS_ALLOWED_ACE_TYPE && ace->Mask == FILE_ALL_ACCESS) {
+      result.full_access.insert(SidText(&ace->SidStart));
+    }
+  }
+  return result;
+}
+
+void ExpectOwnerOnly(PSECURITY_DESCRIPTOR descriptor) {
+  const Permissions permissions = PermissionsOf(descriptor);
+  EXPECT_FALSE(permissions.inherits);
+  EXPECT_EQ(permissions.entries, 3u);
+  EXPECT_EQ(permissions.full_access,
+            (std::set<std::wstring>{UserSid(), L"S-1-5-32-544", L"S-1-5-18"}));
+}
+
+TEST(OwnerOnlySecurityDescriptorTest, AdmitsTheUserAdministratorsAndSystemAlone) {
+  ExpectOwnerOnly(OwnerOnlySecurityDescriptor().get());
+}
+
+TEST_F(Win32FilesTest, OwnerOnlyFilesAreCreatedOrTakenOverWithTheirPermissions) {
+  const std::string created = PathOf("nuevo.bat");
+  const std::string existing = PathOf("previo.sql");
+  std::ofstream(PathFromUtf8(existing), std::ios::binary) << "antes\r\n";
+
+  for (const auto& [path, mode, expected] :
+       {std::tuple{created, "wb", "clave\r\n"}, std::tuple{existing, "ab", "antes\r\nclave\r\n"}}) {
+    {
+      const FileHandle file = OpenFile(path, mode, FileAccess::kOwnerOnly);
+      std::fputs("clave\r\n", file.get());
+    }
+    EXPECT_EQ(ContentOf(path), expected) << path;
+    // Wine keeps no security descriptors on files: it makes one up from the Unix mode.
+    if (RunningUnderWine()) continue;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    std::wstring wide_path = Utf8ToUtf16(path);
+    ASSERT_EQ(GetNamedSecurityInfoW(wide_path.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                    nullptr, nullptr, nullptr, nullptr, &descriptor),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    ExpectOwnerOnly(descriptor);
+    LocalFree(descriptor);
+  }
+}
+
+TEST_F(Win32FilesTest, OpensNamesOutsideTheAnsiCodePage) {
+  const std::string path = PathOf("a\u00F1o \u0416 \u20AC.txt");
+  std::fputs("x", OpenFile(path, "wb").get());
+  EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(path)));
+  EXPECT_EQ(ContentOf(path), "x");
+}
+
+TEST_F(Win32FilesTest, FailuresNameTheCallAndThePath) {
+  const std::string missing = PathOf("no-existe\\Bases.TXT");
+  for (const auto& [access, call] : {std::pair{FileAccess::kShared, "_wfopen"},
+                                     std::pair{FileAccess::kOwnerOnly, "CreateFileW"}}) {
+    try {
+      OpenFile(missing, "wb", access);
+      ADD_FAILURE() << "opened " << missing;
+    } catch (const std::system_error& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(call), std::string::npos) << what;
+      EXPECT_NE(what.find(missing), std::string::npos) << what;
+      EXPECT_NE(e.code().value(), 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace completar

@@ -1,0 +1,50 @@
+#include "platform/owner_only_win32.h"
+
+// clang-format off
+#include <windows.h>  // first: sddl.h needs it
+#include <sddl.h>
+// clang-format on
+
+#include <string>
+#include <vector>
+
+#include "platform/system_error_win32.h"
+
+namespace completar {
+
+namespace {
+
+// The SID of the user this process runs as, in its S-1-... text form.
+std::wstring CurrentUserSid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    throw LastWin32Error("OpenProcessToken");
+  }
+  const UniqueHandle token_owner(token);
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<unsigned char> user(size);
+  if (!GetTokenInformation(token, TokenUser, user.data(), size, &size)) {
+    throw LastWin32Error("GetTokenInformation");
+  }
+  wchar_t* text = nullptr;
+  if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text)) {
+    throw LastWin32Error("ConvertSidToStringSidW");
+  }
+  const UniqueLocalMemory<wchar_t> text_owner(text);
+  return text;
+}
+
+}  // namespace
+
+UniqueLocalMemory<void> OwnerOnlySecurityDescriptor() {
+  const std::wstring sddl = L"D:P(A;;FA;;;" + CurrentUserSid() + L")(A;;FA;;;BA)(A;;FA;;;SY)";
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
+                                                            &descriptor, nullptr)) {
+    throw LastWin32Error("ConvertStringSecurityDescriptorToSecurityDescriptorW");
+  }
+  return UniqueLocalMemory<void>(descriptor);
+}
+
+}  // namespace completar

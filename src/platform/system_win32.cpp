@@ -1,0 +1,83 @@
+#include "platform/system_win32.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "platform/ansi_codec.h"
+#include "platform/system_error_win32.h"
+#include "platform/utf16_win32.h"
+
+namespace completar {
+
+const char kPathSeparator = '\\';
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::string ArgumentTextOf(std::string_view command_line) {
+  std::size_t pos = 0;
+  if (!command_line.empty() && command_line.front() == '"') {
+    const std::size_t closing = command_line.find('"', 1);
+    pos = closing == std::string_view::npos ? command_line.size() : closing + 1;
+  } else {
+    while (pos < command_line.size() && !IsBlank(command_line[pos])) ++pos;
+  }
+  while (pos < command_line.size() && IsBlank(command_line[pos])) ++pos;
+  return std::string(command_line.substr(pos));
+}
+
+std::string FolderOf(std::string_view program_path) {
+  const std::size_t last = program_path.rfind('\\');
+  if (last == std::string_view::npos) return {};
+  std::string folder(program_path.substr(0, last));
+  if (folder.size() == 2 && folder[1] == ':') folder += '\\';
+  return folder;
+}
+
+std::string Win32System::ArgumentText() { return ArgumentTextOf(Utf16ToUtf8(GetCommandLineW())); }
+
+std::string Win32System::ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) throw LastWin32Error("GetModuleFileNameW");
+    if (length < path.size()) {
+      path.resize(length);
+      return FolderOf(Utf16ToUtf8(path));
+    }
+    path.resize(path.size() * 2);  // the name was cut short
+  }
+}
+
+std::string Win32System::ComputerName() {
+  char buffer[255] = {};
+  DWORD length = sizeof buffer;
+  GetComputerNameA(buffer, &length);  // a failure leaves the buffer empty, and the name with it
+  return AnsiToUtf8(std::string_view(buffer, strnlen(buffer, sizeof buffer)));
+}
+
+std::optional<std::string> Win32System::EnvironmentVariable(const std::string& name) {
+  const std::wstring wide_name = Utf8ToUtf16(name);
+  std::wstring value(256, L'\0');
+  for (;;) {
+    SetLastError(ERROR_SUCCESS);
+    const DWORD length =
+        GetEnvironmentVariableW(wide_name.c_str(), value.data(), static_cast<DWORD>(value.size()));
+    if (length == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+    if (length < value.size()) {
+      value.resize(length);
+      return Utf16ToUtf8(value);
+    }
+    value.resize(length);  // the size that the value needs, its NUL included
+  }
+}
+
+void Win32System::Sleep(std::chrono::milliseconds duration) {
+  ::Sleep(static_cast<DWORD>(duration.count()));
+}
+
+}  // namespace completar

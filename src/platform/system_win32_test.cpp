@@ -1,0 +1,57 @@
+#include "platform/system_win32.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+
+#include "platform/files.h"
+
+namespace completar {
+namespace {
+
+TEST(ArgumentTextOfTest, DropsTheProgramNameAndTheBlanksAfterIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"("C:\Program Files\App\prog.exe" Ruta:D:\App)", R"(Ruta:D:\App)"},
+      {R"(C:\App\prog.exe  	 a@b@c@d@e  )", "a@b@c@d@e  "},  // blanks and a tab; the end stays
+      {R"(prog.exe Ruta: D:\App)", R"(Ruta: D:\App)"},
+      {R"(C:\App\prog.exe "x y" z)", R"("x y" z)"},  // quotes of the arguments are kept
+      {R"("C:\App\prog.exe"Ruta:X)", "Ruta:X"},      // the name ends at its closing quote
+      {R"("C:\App\prog.exe")", ""},
+      {R"(C:\App\prog.exe)", ""},
+      {R"("C:\App\never closed)", ""},
+  };
+  for (const auto& [command_line, expected] : cases) {
+    EXPECT_EQ(ArgumentTextOf(command_line), expected) << command_line;
+  }
+}
+
+TEST(FolderOfTest, DropsTheFileNameAndKeepsOnlyARootsSeparator) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"(C:\Program Files\App\prog.exe)", R"(C:\Program Files\App)"},
+      {R"(C:\prog.exe)", R"(C:\)"},
+      {R"(\\server\share\prog.exe)", R"(\\server\share)"},
+  };
+  for (const auto& [path, expected] : cases) EXPECT_EQ(FolderOf(path), expected) << path;
+}
+
+TEST(Win32SystemTest, ReadsTheRunningProgramsEnvironment) {
+  Win32System system;
+  const std::string folder = system.ProgramFolder();
+  EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(folder + "\\unit_tests.exe"))) << folder;
+
+  // Windows gives every process its NetBIOS name in COMPUTERNAME.
+  const std::string name = system.ComputerName();
+  EXPECT_EQ(name, system.EnvironmentVariable("COMPUTERNAME").value_or("(unset)"));
+  EXPECT_LE(name.size(), 15u);
+
+  SetEnvironmentVariableW(L"COMPLETAR_TEST_VALUE", L"a\u00F1o");
+  EXPECT_EQ(system.EnvironmentVariable("COMPLETAR_TEST_VALUE"), "año");
+  SetEnvironmentVariableW(L"COMPLETAR_TEST_VALUE", L"");
+  EXPECT_EQ(system.EnvironmentVariable("COMPLETAR_TEST_VALUE"), "");
+  SetEnvironmentVariableW(L"COMPLETAR_TEST_VALUE", nullptr);
+  EXPECT_EQ(system.EnvironmentVariable("COMPLETAR_TEST_VALUE"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace completar

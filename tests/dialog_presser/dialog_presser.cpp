@@ -1,0 +1,270 @@
+// Answers message boxes the way a user would, for the tests of the Windows build.
+//
+//   dialog_presser [--title TITLE] [--text TEXT]... [--owner CLASS] [--exit-status N]
+//                  [BUTTON...] (--process ID | -- PROGRAM [ARGUMENT...])
+//
+// Presses one BUTTON (ok, cancel, abort, retry, ignore, yes, no) on each message box titled
+// TITLE (default completar-instalacion) of one process in turn, waiting for every box to close
+// before looking for the next. Each box's text must contain every TEXT, and with --owner the box
+// must belong to a window of that class. The process is the one given by --process, or PROGRAM,
+// which is started first and, after the last button, must end with status N (default 0); a
+// program that does not end is ended and counts as a failure. Boxes of other processes (tests
+// that run at the same time) are left alone. Exit status 0 when all went as described, 1 otherwise,
+// with the reason on stderr; a box that is still open then is closed, so that nobody waits on it
+// for ever.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr auto kPatience = std::chrono::seconds(30);
+
+struct Options {
+  std::string title = "completar-instalacion";
+  std::vector<std::string> texts;
+  std::string owner_class;
+  unsigned long exit_status = 0;
+  DWORD process_id = 0;
+  std::vector<int> buttons;
+  std::string program_command_line;  // empty: no program to start
+};
+
+// Thrown on the first thing that is not as described; main reports it.
+struct Failure {
+  std::string reason;
+};
+
+[[noreturn]] void Fail(const std::string& reason) { throw Failure{reason}; }
+
+int ButtonId(const std::string& name) {
+  static const std::map<std::string, int> kIds = {
+      {"ok", IDOK},         {"cancel", IDCANCEL}, {"abort", IDABORT}, {"retry", IDRETRY},
+      {"ignore", IDIGNORE}, {"yes", IDYES},       {"no", IDNO}};
+  const auto found = kIds.find(name);
+  if (found == kIds.end()) Fail("unknown button " + name);
+  return found->second;
+}
+
+// Enough quoting for the tests' arguments: blanks are grouped by quotes.
+std::string Quoted(const std::string& argument) {
+  return argument.find_first_of(" \t") == std::string::npos ? argument : '"' + argument + '"';
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (argument == "--title" && has_value) {
+      options.title = argv[++i];
+    } else if (argument == "--text" && has_value) {
+      options.texts.push_back(argv[++i]);
+    } else if (argument == "--owner" && has_value) {
+      options.owner_class = argv[++i];
+    } else if (argument == "--process" && has_value) {
+      options.process_id = std::stoul(argv[++i]);
+    } else if (argument == "--exit-status" && has_value) {
+      options.exit_status = std::stoul(argv[++i]);
+    } else if (argument == "--") {
+      for (int j = i + 1; j < argc; ++j) {
+        if (j > i + 1) options.program_command_line += ' ';
+        options.program_command_line +=
+            j == i + 1 ? '"' + std::string(argv[j]) + '"' : Quoted(argv[j]);
+      }
+      break;
+    } else {
+      options.buttons.push_back(ButtonId(argument));
+    }
+  }
+  return options;
+}
+
+std::wstring Wide(const std::string& text) {
+  std::wstring wide(text.size(), L'\0');
+  wide.resize(MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                  wide.data(), static_cast<int>(wide.size())));
+  return wide;
+}
+
+std::string Narrow(const std::wstring& wide) {
+  std::string text(wide.size() * 3, '\0');
+  text.resize(WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                  text.data(), static_cast<int>(text.size()), nullptr, nullptr));
+  return text;
+}
+
+// The texts of the box's static controls: its message (and an empty icon control).
+std::wstring BoxText(HWND box) {
+  std::wstring text;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM all) -> BOOL {
+        wchar_t class_name[16] = {};
+        GetClassNameW(child, class_name, 16);
+        if (lstrcmpiW(class_name, L"Static") == 0) {
+          wchar_t buffer[4096] = {};
+          GetWindowTextW(child, buffer, 4096);
+          *reinterpret_cast<std::wstring*>(all) += buffer;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&text));
+  return text;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[256] = {};
+  GetClassNameW(window, name, 256);
+  return name;
+}
+
+class Program {
+ public:
+  explicit Program(std::string command_line) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info_)) {
+      Fail("cannot start " + command_line + " (error " + std::to_string(GetLastError()) + ")");
+    }
+  }
+  ~Program() {
+    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 1);
+    CloseHandle(info_.hThread);
+    CloseHandle(info_.hProcess);
+  }
+  DWORD Id() const { return info_.dwProcessId; }
+  bool Ended() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0; }
+  bool WaitForEnd() const {
+    return WaitForSingleObject(info_.hProcess, static_cast<DWORD>(kPatience.count() * 1000)) ==
+           WAIT_OBJECT_0;
+  }
+  unsigned long ExitStatus() const {
+    DWORD status = 0;
+    GetExitCodeProcess(info_.hProcess, &status);
+    return status;
+  }
+
+ private:
+  PROCESS_INFORMATION info_{};
+};
+
+// A visible message box of that process with that title, or null.
+HWND FindBox(const std::string& title, DWORD process_id) {
+  struct Search {
+    std::wstring title;
+    DWORD process_id;
+    HWND found;
+  } search{Wide(title), process_id, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& search = *reinterpret_cast<Search*>(data);
+        DWORD owner_process = 0;
+        GetWindowThreadProcessId(window, &owner_process);
+        wchar_t title[256] = {};
+        GetWindowTextW(window, title, 256);
+        if (owner_process == search.process_id && IsWindowVisible(window) &&
+            ClassOf(window) == L"#32770" && search.title == title) {
+          search.found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND WaitForBox(const Options& options, DWORD process_id, const Program* program) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (const HWND box = FindBox(options.title, process_id)) return box;
+    if (program != nullptr && program->Ended()) {
+      Fail("the program ended with status " + std::to_string(program->ExitStatus()) +
+           " before its message box \"" + options.title + "\" was shown");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  Fail("no message box \"" + options.title + "\" appeared");
+}
+
+void CheckBox(const Options& options, HWND box) {
+  const std::wstring text = BoxText(box);
+  for (const std::string& wanted : options.texts) {
+    if (text.find(Wide(wanted)) == std::wstring::npos) {
+      Fail("the box says \"" + Narrow(text) + "\", without \"" + wanted + "\"");
+    }
+  }
+  if (!options.owner_class.empty()) {
+    const HWND owner = GetWindow(box, GW_OWNER);
+    if (owner == nullptr || ClassOf(owner) != Wide(options.owner_class)) {
+      Fail("the box is not owned by a window of class " + options.owner_class);
+    }
+  }
+}
+
+void Press(HWND box, int button_id) {
+  const HWND button = GetDlgItem(box, button_id);
+  if (button == nullptr) Fail("the box lacks button " + std::to_string(button_id));
+  SendMessageW(button, BM_CLICK, 0, 0);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (IsWindow(box) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (IsWindow(box)) Fail("the box stayed open after its button was pressed");
+}
+
+void Run(const Options& options) {
+  std::unique_ptr<Program> program;
+  if (!options.program_command_line.empty()) {
+    program = std::make_unique<Program>(options.program_command_line);
+  }
+  const DWORD process_id = program ? program->Id() : options.process_id;
+  if (process_id == 0) Fail("no process whose boxes to answer: give --process or a program");
+  for (const int button : options.buttons) {
+    const HWND box = WaitForBox(options, process_id, program.get());
+    CheckBox(options, box);
+    Press(box, button);
+  }
+  if (program) {
+    if (!program->WaitForEnd()) Fail("the program did not end (an unexpected message box?)");
+    if (program->ExitStatus() != options.exit_status) {
+      Fail("the program ended with status " + std::to_string(program->ExitStatus()) +
+           ", expected " + std::to_string(options.exit_status));
+    }
+  }
+}
+
+// A box left open after a failure would keep its process waiting until the test times out: it
+// is closed with the first button of these that it has. (A started program is ended instead.)
+void CloseOpenBox(const std::string& title, DWORD process_id) {
+  const HWND box = FindBox(title, process_id);
+  if (box == nullptr) return;
+  for (const int id : {IDABORT, IDCANCEL, IDOK, IDNO}) {
+    if (const HWND button = GetDlgItem(box, id)) {
+      SendMessageW(button, BM_CLICK, 0, 0);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  try {
+    options = ParseOptions(argc, argv);
+    Run(options);
+    return 0;
+  } catch (const Failure& failure) {
+    std::fprintf(stderr, "dialog_presser: %s\n", failure.reason.c_str());
+    if (options.process_id != 0) CloseOpenBox(options.title, options.process_id);
+    return 1;
+  }
+}

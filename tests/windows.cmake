@@ -1,0 +1,53 @@
+# Windows-only parts of the tests: the program's resources in the test program (string table,
+# pictures), the helper that answers message boxes, and the real program started with each
+# command-line form. Everything runs under Wine; the prefix must be booted before ctest.
+target_sources(unit_tests PRIVATE ${PROGRAM_RESOURCES}
+                                  ${CMAKE_CURRENT_SOURCE_DIR}/wine/test_support_win32.cpp)
+
+# Built beside unit_tests.exe, which starts it to answer its message boxes.
+add_executable(dialog_presser ${CMAKE_CURRENT_SOURCE_DIR}/dialog_presser/dialog_presser.cpp)
+target_link_libraries(dialog_presser PRIVATE user32)
+add_dependencies(unit_tests dialog_presser)
+
+# A fresh installation for every run of the tests below.
+set(install_folder ${CMAKE_CURRENT_BINARY_DIR}/e2e-install)
+add_test(NAME e2e_windows_install
+         COMMAND ${CMAKE_COMMAND} -DFOLDER=${install_folder}
+                 -DPROGRAM=$<TARGET_FILE:completar-instalacion>
+                 -DSETTINGS=$<TARGET_FILE_DIR:completar-instalacion>/completar-instalacion.ini
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/windows_e2e_install.cmake)
+set_tests_properties(e2e_windows_install PROPERTIES FIXTURES_SETUP windows_install TIMEOUT 60)
+
+# The working folder of the path form, written as Windows sees it (Wine maps / to drive Z:).
+set(work_folder ${install_folder}/work)
+if(CMAKE_HOST_UNIX)
+  string(REPLACE "/" "\\" work_folder "Z:${work_folder}")
+endif()
+
+# program_test(NAME PRESSER-ARGUMENT... -- PROGRAM ARGUMENT...): the installed program under the
+# presser, which presses the given buttons and checks the exit status.
+function(program_test name)
+  add_test(NAME e2e_windows_${name} COMMAND dialog_presser ${ARGN})
+  set_tests_properties(e2e_windows_${name} PROPERTIES FIXTURES_REQUIRED windows_install
+                                                      TIMEOUT 90)
+endfunction()
+
+set(program ${install_folder}/completar-instalacion.exe)
+program_test(blank -- ${program})
+program_test(path_form -- ${program} "Ruta:${work_folder}")
+program_test(five_fields -- ${program} a@b@c@d@e)
+program_test(four_fields_ignored --text "Falta el campo 5" --text "inesperado de instalaci"
+             ignore -- ${program} a@b@c@d)
+program_test(four_fields_aborted --exit-status 1 abort -- ${program} a@b@c@d)
+foreach(help long:--help short:-h slash:/?)
+  string(REPLACE ":" ";" help ${help})
+  list(GET help 0 help_name)
+  list(GET help 1 help_argument)
+  program_test(help_${help_name} --text "Ruta:CARPETA" ok -- ${program} ${help_argument})
+endforeach()
+
+# Not a test: shows the status window for scripts/screenshot-status-window.sh.
+add_executable(status_window_show
+               ${CMAKE_CURRENT_SOURCE_DIR}/status_window_show/status_window_show.cpp)
+target_link_libraries(status_window_show PRIVATE completar_core)
+target_sources(status_window_show PRIVATE ${PROGRAM_RESOURCES})
