@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/registry_posix.h"
 #include "platform/system_posix.h"
 #include "platform/ui_console_posix.h"
 #include "startup/frm_setup1.h"
@@ -16,7 +17,8 @@ int main(int argc, char** argv) {
     return kExitNormal;
   }
   ConsoleUi ui(stderr, ::isatty(STDERR_FILENO) == 1);
-  Platform platform{system, ui};
+  PosixRegistry registry(RegistryFilePath(system));
+  Platform platform{system, ui, registry};
   frmSetup1 form(platform, [](frmSetup1&) {});
   return form.Form_Load();
 }

@@ -2,6 +2,7 @@
 // environment of Win32.
 #include <windows.h>
 
+#include "platform/registry_win32.h"
 #include "platform/system_win32.h"
 #include "platform/ui_win32.h"
 #include "startup/frm_setup1.h"
@@ -15,7 +16,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ui.ShowMessageBox(UsageText(), MB_OK | MB_ICONINFORMATION, kProgramName);
     return kExitNormal;
   }
-  Platform platform{system, ui};
+  Win32Registry registry;
+  Platform platform{system, ui, registry};
   frmSetup1 form(platform, [](frmSetup1&) {});
   return form.Form_Load();
 }

@@ -17,6 +17,9 @@ inline constexpr char32_t kStrayByte = 0x110000;
 // Decodes the code point that starts at byte offset `pos` and advances `pos` past it.
 char32_t DecodeAt(std::string_view s, std::size_t& pos);
 
+// Appends the UTF-8 form of a code point (up to U+10FFFF).
+void AppendUtf8(std::string& out, char32_t code_point);
+
 // The lower-case partner of a code point, or the code point itself.
 char32_t FoldCase(char32_t code_point);
 

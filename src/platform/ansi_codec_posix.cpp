@@ -1,5 +1,6 @@
 #include <array>
 
+#include "common/text.h"
 #include "platform/ansi_codec.h"
 
 namespace completar {
@@ -26,19 +27,6 @@ int CodePointToByte(char32_t cp) {
   return -1;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string AnsiToUtf8(std::string_view ansi) {
@@ -52,23 +40,14 @@ std::string Utf8ToAnsi(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t pos = 0; pos < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[pos]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = (length == 1 || lead >= 0xC2) && pos + length <= utf8.size();
-    for (std::size_t i = 1; valid && i < length; ++i) {
-      const auto cont = static_cast<unsigned char>(utf8[pos + i]);
-      valid = (cont & 0xC0) == 0x80;
-      cp = (cp << 6) | (cont & 0x3F);
-    }
-    const int byte = valid ? CodePointToByte(cp) : -1;
+    const char32_t cp = DecodeAt(utf8, pos);
+    const int byte = cp < kStrayByte ? CodePointToByte(cp) : -1;
     if (byte < 0) {
       // The text itself stays out of the message: it may be a password.
       throw UnrepresentableTextError(
           "El texto contiene un carácter que la página de códigos ANSI (Windows-1252) no admite.");
     }
     out += static_cast<char>(byte);
-    pos += length;
   }
   return out;
 }

@@ -18,6 +18,8 @@ inline constexpr RegHandle kHkeyLocalMachine = 0x80000002;
 inline constexpr std::uint32_t kKeyRead = 0x20019;
 inline constexpr std::uint32_t kKeyWrite = 0x20006;
 inline constexpr std::uint32_t kRegSz = 1;
+inline constexpr std::uint32_t kRegBinary = 3;
+inline constexpr std::uint32_t kRegDword = 4;
 
 // Windows status codes that the registry operations return.
 inline constexpr long kErrorSuccess = 0;
@@ -142,6 +144,7 @@ class System {
 struct Platform {
   System& system;
   Ui& ui;
+  Registry& registry;
 };
 
 // Separator between a folder and a file name: '\' on Windows, '/' on POSIX.

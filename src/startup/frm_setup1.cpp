@@ -31,6 +31,11 @@ frmSetup1::frmSetup1(Platform& platform, Provisioning completar_instalacion)
       completar_instalacion_(std::move(completar_instalacion)),
       status_window_(platform.ui) {}
 
+RegAccess& frmSetup1::reg_access() {
+  if (!reg_access_) reg_access_ = std::make_unique<RegAccess>(platform_.registry);
+  return *reg_access_;
+}
+
 bool frmSetup1::Step(const std::function<void()>& step) {
   return RunStartupStep(platform_.ui, step);
 }

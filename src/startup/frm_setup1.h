@@ -3,9 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/settings.h"
+#include "discovery/reg_access.h"
 #include "platform/platform.h"
 #include "startup/startup_values.h"
 #include "windows/frm_message.h"
@@ -29,6 +31,8 @@ class frmSetup1 {
 
   Platform& platform() { return platform_; }
   frmMessage& status_window() { return status_window_; }
+  // The one registry wrapper of the run, shared by server discovery and the service stage.
+  RegAccess& reg_access();
   // The passwords of the fixed logins, loaded by start-up from the file beside the program.
   const Settings& settings() const { return settings_; }
 
@@ -42,6 +46,7 @@ class frmSetup1 {
   Platform& platform_;
   Provisioning completar_instalacion_;
   frmMessage status_window_;
+  std::unique_ptr<RegAccess> reg_access_;  // created on first use
   Settings settings_;
 };
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "common/text.h"
+#include "fakes/fake_registry.h"
 #include "fakes/fake_system.h"
 #include "fakes/fake_ui.h"
 #include "fakes/temp_folder.h"
@@ -30,7 +31,8 @@ struct StartupRun {
   TempFolder program_folder;
   FakeSystem system;
   FakeUi ui;
-  Platform platform{system, ui};
+  testing::FakeRegistry registry;
+  Platform platform{system, ui, registry};
   int provisioning_calls = 0;
   std::function<void()> provisioning_body = [] {};
   Settings settings_at_provisioning;
@@ -256,6 +258,18 @@ TEST(FormLoadSettings, AMissingFileCanBeAborted) {
   ASSERT_EQ(run.ui.messages.size(), 1u);
   EXPECT_NE(run.ui.messages[0].text.find("completar-instalacion.ini"), std::string::npos);
   EXPECT_EQ(run.provisioning_calls, 0);
+}
+
+TEST(FrmSetup1, HoldsOneRegAccessOverThePlatformRegistry) {
+  FakeSystem system;
+  FakeUi ui;
+  testing::FakeRegistry registry;
+  Platform platform{system, ui, registry};
+  frmSetup1 form(platform, [](frmSetup1&) {});
+  RegAccess& reg = form.reg_access();
+  EXPECT_EQ(&form.reg_access(), &reg);
+  reg.OpenRegKey(kHkeyLocalMachine);
+  EXPECT_EQ(registry.calls.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+// SQLInstalado: whether the SQL Server instance "DIDEVUR" is installed, judged by its registry
+// entries, with the instance's program folder and the client tools' folder.
+#pragma once
+
+#include <string>
+
+#include "discovery/reg_access.h"
+
+namespace completar {
+
+inline constexpr char kInstanceName[] = "DIDEVUR";
+
+// True when the instance is registered; PathSQL and PathTools then hold its folders (as the
+// registry stores them, or built-in folders that end with a separator). On false both keep the
+// caller's values. The invalid-argument error of a value without bytes passes to the caller.
+bool SQLInstalado(RegAccess& reg, std::string& PathSQL, std::string& PathTools);
+
+}  // namespace completar

@@ -1,0 +1,75 @@
+// The HKEY_LOCAL_MACHINE hive kept as a text file in the Windows registry export format
+// ("Windows Registry Editor Version 5.00" or "REGEDIT4"), read from and written back to its bytes.
+//
+// The file is UTF-16LE when it starts with its byte-order mark, Windows-1252 otherwise. Sections
+// "[HKEY_LOCAL_MACHINE\...]" name keys (a key also exists when a section names a key below it);
+// "Name"=... and @=... lines hold values: "text" with \\ and \" escapes, dword:, hex: and
+// hex(n): with line continuations. Lines that do not parse are ignored and kept as they are.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace completar {
+
+// A key below HKEY_LOCAL_MACHINE, one name per level; the root is the empty path.
+using KeyPath = std::vector<std::string>;
+
+// Splits "A\B\C" into its names; empty names (doubled or outer backslashes) are dropped.
+KeyPath SplitKeyPath(const std::string& path);
+
+struct RegistryFileValue {
+  std::uint32_t type;
+  std::string bytes;  // text values: their ANSI bytes and a terminating NUL
+};
+
+class RegistryFile {
+ public:
+  explicit RegistryFile(std::string bytes);
+
+  // Names compare without regard to letter case. The root always exists.
+  bool HasKey(const KeyPath& key) const;
+  std::optional<RegistryFileValue> FindValue(const KeyPath& key, const std::string& name) const;
+
+  // The file's bytes with the value set: its line replaced, or a line added to its key's
+  // section, in the file's encoding and line ends; every other byte stays. Nothing when the key
+  // does not exist.
+  std::optional<std::string> WithValue(const KeyPath& key, const std::string& name,
+                                       std::uint32_t type, const std::string& bytes) const;
+
+ private:
+  struct Line {
+    std::size_t begin;     // byte offset of its first character
+    std::size_t text_end;  // byte offset of its line end, or of the end of the file
+    std::size_t end;       // byte offset after its line end
+    std::string text;      // UTF-8, without the line end
+  };
+  struct Entry {
+    std::size_t first_line;
+    std::size_t last_line;  // the same line unless continued
+    std::string name;
+    RegistryFileValue value;
+  };
+  struct Section {
+    KeyPath key;
+    std::size_t header_line;
+    std::vector<Entry> entries;
+  };
+
+  void SplitLines();
+  void ParseSections();
+  std::string Encode(const std::string& utf8) const;
+  const Entry* FindEntry(const KeyPath& key, const std::string& name) const;
+  const Section* LastSectionOf(const KeyPath& key) const;
+  std::string Splice(std::size_t begin, std::size_t end, const std::string& insert) const;
+
+  std::string bytes_;
+  bool utf16_ = false;
+  std::string line_end_ = "\r\n";  // as the file writes them
+  std::vector<Line> lines_;
+  std::vector<Section> sections_;
+};
+
+}  // namespace completar

@@ -1,0 +1,118 @@
+#include "platform/registry_posix.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <system_error>
+
+#include "platform/files.h"
+
+namespace completar {
+
+namespace {
+
+constexpr std::uint32_t kKeyQueryValue = 0x1;
+constexpr std::uint32_t kKeySetValue = 0x2;
+constexpr std::uint32_t kKeyAllAccess = 0xF003F;
+
+}  // namespace
+
+std::string RegistryFilePath(System& system) {
+  const auto configured = system.EnvironmentVariable("COMPLETAR_REGISTRY");
+  if (configured && !configured->empty()) return *configured;
+  return system.ProgramFolder() + "/registry.reg";
+}
+
+const PosixRegistry::OpenedKey* PosixRegistry::Resolve(RegHandle key) const {
+  static const OpenedKey kRoot{{}, kKeyAllAccess};
+  if (key == kHkeyLocalMachine) return &kRoot;
+  const auto found = handles_.find(key);
+  return found == handles_.end() ? nullptr : &found->second;
+}
+
+bool PosixRegistry::ReadFile(std::string& bytes) const {
+  bytes.clear();
+  FileHandle file;
+  try {
+    file = OpenFile(path_, "rb");
+  } catch (const std::system_error& error) {
+    return error.code() == std::errc::no_such_file_or_directory;
+  }
+  char buffer[8192];
+  std::size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    bytes.append(buffer, count);
+  return std::ferror(file.get()) == 0;
+}
+
+bool PosixRegistry::ReplaceFile(const std::string& bytes) const {
+  const std::string temporary = path_ + ".tmp";
+  struct stat original {};
+  const mode_t mode = ::stat(path_.c_str(), &original) == 0 ? original.st_mode & 07777 : 0644;
+  try {
+    FileHandle file = OpenFile(temporary, "wb");
+    const int fd = ::fileno(file.get());
+    bool written = ::fchmod(fd, mode) == 0 &&
+                   std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
+                   std::fflush(file.get()) == 0 && ::fsync(fd) == 0;
+    written = std::fclose(file.release()) == 0 && written;
+    if (written && ::rename(temporary.c_str(), path_.c_str()) == 0) return true;
+  } catch (const std::system_error&) {
+    return false;  // no temporary file was made
+  }
+  ::unlink(temporary.c_str());
+  return false;
+}
+
+long PosixRegistry::OpenKey(RegHandle key, const std::string& sub_key, std::uint32_t access,
+                            RegHandle* result) {
+  *result = 0;
+  const OpenedKey* parent = Resolve(key);
+  if (parent == nullptr) return kErrorInvalidHandle;
+  KeyPath path = parent->path;
+  for (std::string& name : SplitKeyPath(sub_key)) path.push_back(std::move(name));
+  std::string bytes;
+  if (!ReadFile(bytes)) return kErrorRegistryIoFailed;
+  if (!RegistryFile(std::move(bytes)).HasKey(path)) return kErrorFileNotFound;
+  *result = next_handle_;
+  next_handle_ += 4;
+  handles_[*result] = OpenedKey{std::move(path), access};
+  return kErrorSuccess;
+}
+
+long PosixRegistry::QueryValue(RegHandle key, const std::string& name, std::uint32_t* type,
+                               unsigned char* data, std::uint32_t* size) {
+  const OpenedKey* opened = Resolve(key);
+  if (opened == nullptr) return kErrorInvalidHandle;
+  if ((opened->access & kKeyQueryValue) == 0) return kErrorAccessDenied;
+  std::string bytes;
+  if (!ReadFile(bytes)) return kErrorRegistryIoFailed;
+  const auto value = RegistryFile(std::move(bytes)).FindValue(opened->path, name);
+  if (!value) return kErrorFileNotFound;
+  const std::uint32_t capacity = *size;
+  *type = value->type;
+  *size = static_cast<std::uint32_t>(value->bytes.size());
+  if (value->bytes.size() > capacity) return kErrorMoreData;
+  std::memcpy(data, value->bytes.data(), value->bytes.size());
+  return kErrorSuccess;
+}
+
+long PosixRegistry::SetValue(RegHandle key, const std::string& name, std::uint32_t type,
+                             const std::string& data) {
+  const OpenedKey* opened = Resolve(key);
+  if (opened == nullptr) return kErrorInvalidHandle;
+  if ((opened->access & kKeySetValue) == 0) return kErrorAccessDenied;
+  std::string bytes;
+  if (!ReadFile(bytes)) return kErrorRegistryIoFailed;
+  const auto written = RegistryFile(std::move(bytes)).WithValue(opened->path, name, type, data);
+  if (!written) return kErrorFileNotFound;
+  return ReplaceFile(*written) ? kErrorSuccess : kErrorRegistryIoFailed;
+}
+
+long PosixRegistry::CloseKey(RegHandle key) {
+  if (key == kHkeyLocalMachine) return kErrorSuccess;
+  return handles_.erase(key) == 1 ? kErrorSuccess : kErrorInvalidHandle;
+}
+
+}  // namespace completar

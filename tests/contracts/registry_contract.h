@@ -1,0 +1,221 @@
+// What RegAccess and SQLInstalado give on every registry behind the seam: the recording fake,
+// the registry file and the real Windows registry. Each backend's test file instantiates this
+// suite with its backend type, which provides:
+//   void AddValue(const std::string& key, const std::string& name, std::uint32_t type,
+//                 const std::string& bytes);   // creates the key and its parents
+//   void AddKey(const std::string& key);
+//   Registry& registry();
+// Key paths are relative to HKEY_LOCAL_MACHINE.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "discovery/reg_access.h"
+#include "discovery/sql_instalado.h"
+#include "platform/sql_server_folders.h"
+
+namespace completar::testing {
+
+inline std::string Text(const std::string& text) { return text + '\0'; }
+
+template <typename Backend>
+class RegistryContract : public ::testing::Test {
+ protected:
+  static constexpr char kKey[] = "SOFTWARE\\Completar\\Values";
+
+  std::any Read(const std::string& name, const std::string& sub_key = kKey,
+                const std::any& default_value = {}) {
+    return reg.GetRegSetting(name, RegArgs{.Key = kHkeyLocalMachine, .SubKey = sub_key},
+                             default_value);
+  }
+
+  Backend backend;
+  RegAccess reg{backend.registry()};
+};
+
+TYPED_TEST_SUITE_P(RegistryContract);
+
+TYPED_TEST_P(RegistryContract, ReadsStoredValuesAsTrimmedText) {
+  struct Case {
+    const char* what;
+    std::uint32_t type;
+    std::string stored;
+    std::optional<std::string> read;  // nullopt: no value at all
+  };
+  const std::vector<Case> cases = {
+      {"blanks around", kRegSz, Text("  abc  "), "abc"},
+      {"255 characters", kRegSz, Text(std::string(255, 'x')), std::string(255, 'x')},
+      {"256 characters do not fit", kRegSz, Text(std::string(256, 'x')), std::nullopt},
+      {"empty text", kRegSz, Text(""), ""},
+      {"two NULs keep one", kRegSz, Text(std::string("abc\0", 4)), std::string("abc\0", 4)},
+      {"a number's bytes", kRegDword, std::string(" AB\0", 4), "AB"},
+      {"ANSI characters", kRegSz, Text("A\xF1o \x80"), "A\xC3\xB1o \xE2\x82\xAC"},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    this->backend.AddValue(this->kKey, "Value" + std::to_string(i), cases[i].type, cases[i].stored);
+  }
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    // Key and value names are found whatever their letter case.
+    const std::any value = this->Read("VALUE" + std::to_string(i), "software\\COMPLETAR\\values");
+    if (cases[i].read) {
+      ASSERT_TRUE(value.has_value());
+      EXPECT_EQ(std::any_cast<std::string>(value), *cases[i].read);
+    } else {
+      EXPECT_FALSE(value.has_value());
+    }
+  }
+}
+
+TYPED_TEST_P(RegistryContract, AbsentValuesGiveTheDefaultUnchangedOrNothing) {
+  this->backend.AddValue(this->kKey, "Present", kRegSz, Text("x"));
+  for (const std::string& key : {std::string(this->kKey), std::string("SOFTWARE\\Missing")}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(this->Read("Absent", key).has_value());
+    EXPECT_EQ(std::any_cast<int>(this->Read("Absent", key, 42)), 42);
+    EXPECT_EQ(std::any_cast<std::string>(this->Read("Absent", key, std::string("d"))), "d");
+  }
+}
+
+TYPED_TEST_P(RegistryContract, ValueWithoutBytesIsAnInvalidArgument) {
+  this->backend.AddValue(this->kKey, "Nothing", kRegBinary, "");
+  EXPECT_THROW(this->Read("Nothing"), std::invalid_argument);
+}
+
+TYPED_TEST_P(RegistryContract, GivenKeyHandleIsUsedAsIsAndStaysOpen) {
+  this->backend.AddValue(this->kKey, "Name", kRegSz, Text("value"));
+  RegHandle handle = this->reg.OpenRegKey(kHkeyLocalMachine, std::string(this->kKey));
+  ASSERT_NE(handle, 0u);
+  const RegArgs through_handle{
+      .KeyHandle = handle, .Key = kHkeyLocalMachine, .SubKey = "SOFTWARE\\Missing"};
+  EXPECT_EQ(std::any_cast<std::string>(this->reg.GetRegSetting("Name", through_handle)), "value");
+  EXPECT_EQ(std::any_cast<std::string>(this->reg.GetRegSetting("Name", through_handle)), "value");
+  EXPECT_EQ(this->reg.CloseRegKey(handle), 0);
+  EXPECT_FALSE(this->reg.GetRegSetting("Name", through_handle).has_value());
+
+  // A handle of 0 is a handle, not a missing one: Key and SubKey stay unused.
+  const RegArgs zero_handle{.KeyHandle = 0, .Key = kHkeyLocalMachine, .SubKey = this->kKey};
+  EXPECT_FALSE(this->reg.GetRegSetting("Name", zero_handle).has_value());
+  EXPECT_EQ(this->reg.SetRegSetting("Name", "other", zero_handle), kErrorInvalidHandle);
+  EXPECT_EQ(std::any_cast<std::string>(this->Read("Name")), "value");
+}
+
+TYPED_TEST_P(RegistryContract, SetWritesTextIntoExistingKeysOnly) {
+  this->backend.AddValue(this->kKey, "LoginMode", kRegDword, std::string("\1\0\0\0", 4));
+  const RegArgs where{.Key = kHkeyLocalMachine, .SubKey = this->kKey};
+  EXPECT_EQ(this->reg.SetRegSetting("LoginMode", "2", where), 0);
+  EXPECT_EQ(std::any_cast<std::string>(this->Read("LoginMode")), "2");
+  EXPECT_EQ(this->reg.SetRegSetting("Nuevo", "A\xC3\xB1o", where), 0);
+  EXPECT_EQ(std::any_cast<std::string>(this->Read("Nuevo")), "A\xC3\xB1o");
+
+  const std::string missing = std::string(this->kKey) + "\\Missing";
+  EXPECT_NE(
+      this->reg.SetRegSetting("LoginMode", "2", {.Key = kHkeyLocalMachine, .SubKey = missing}), 0);
+  EXPECT_EQ(this->reg.OpenRegKey(kHkeyLocalMachine, missing), 0u);
+}
+
+TYPED_TEST_P(RegistryContract, SetThroughAHandleNeedsWriteAccess) {
+  this->backend.AddKey(this->kKey);
+  RegHandle writer = this->reg.OpenRegKey(kHkeyLocalMachine, std::string(this->kKey), kKeyWrite);
+  RegHandle reader = this->reg.OpenRegKey(kHkeyLocalMachine, std::string(this->kKey));
+  ASSERT_NE(writer, 0u);
+  ASSERT_NE(reader, 0u);
+  EXPECT_EQ(this->reg.SetRegSetting("Name", "w", {.KeyHandle = writer}), 0);
+  EXPECT_EQ(this->reg.SetRegSetting("Name", "r", {.KeyHandle = reader}), kErrorAccessDenied);
+  EXPECT_EQ(std::any_cast<std::string>(this->reg.GetRegSetting("Name", {.KeyHandle = reader})),
+            "w");
+  EXPECT_FALSE(this->reg.GetRegSetting("Name", {.KeyHandle = writer}).has_value());
+  this->reg.CloseRegKey(writer);
+  this->reg.CloseRegKey(reader);
+}
+
+TYPED_TEST_P(RegistryContract, OpenAndCloseKeys) {
+  this->backend.AddKey(this->kKey);
+  EXPECT_EQ(this->reg.OpenRegKey(kHkeyLocalMachine, std::string("SOFTWARE\\Missing")), 0u);
+  RegHandle none = 0;
+  EXPECT_EQ(this->reg.CloseRegKey(none), 0);
+  EXPECT_EQ(none, 0u);
+
+  RegHandle parent = this->reg.OpenRegKey(kHkeyLocalMachine, std::string("SOFTWARE\\Completar"));
+  ASSERT_NE(parent, 0u);
+  RegHandle child = this->reg.OpenRegKey(parent, std::string("Values"));
+  EXPECT_NE(child, 0u);
+  const RegHandle closed = parent;
+  EXPECT_EQ(this->reg.CloseRegKey(parent), 0);
+  EXPECT_EQ(parent, closed);
+  EXPECT_EQ(this->reg.CloseRegKey(child), 0);
+  // Closing twice is ignored.
+  EXPECT_EQ(this->reg.CloseRegKey(child), 0);
+}
+
+// ---- SQLInstalado ------------------------------------------------------------------------------
+
+inline const std::string kInstanceVersionKey =
+    "SOFTWARE\\Microsoft\\Microsoft SQL Server\\DIDEVUR\\MSSQLServer\\CurrentVersion";
+inline const std::string kInstanceSetupKey =
+    "SOFTWARE\\Microsoft\\Microsoft SQL Server\\DIDEVUR\\Setup";
+inline const std::string kToolsSetupKey =
+    "SOFTWARE\\Microsoft\\Microsoft SQL Server\\100\\Tools\\Setup";
+
+TYPED_TEST_P(RegistryContract, SQLInstaladoFindsTheInstanceAndItsFolders) {
+  const std::string r2 = BuiltInInstanceFolder(SqlServerRelease::k2008R2, "DIDEVUR");
+  const std::string sql2008 = BuiltInInstanceFolder(SqlServerRelease::k2008, "DIDEVUR");
+  const std::string long_text(256, 'x');
+  struct Case {
+    const char* what;
+    std::optional<std::string> version, sql_path, tools_path;  // stored texts
+    bool installed;
+    std::string path_sql, path_tools;  // afterwards
+  };
+  const std::vector<Case> cases = {
+      {"no instance, tools present", {}, {}, "C:\\Tools", false, "caller", "caller"},
+      {"2008 R2 without folders", "10.50.1600.1", {}, {}, true, r2, BuiltInToolsFolder()},
+      {"2008 without folders", "10.0.1600.22", {}, {}, true, sql2008, BuiltInToolsFolder()},
+      {"short version", "10.5", {}, {}, true, sql2008, BuiltInToolsFolder()},
+      {"empty version", "", {}, {}, true, sql2008, BuiltInToolsFolder()},
+      {"folders with blanks", "10.50.1600.1", "  C:\\SQL\\MSSQL  ", " C:\\Tools ", true,
+       "C:\\SQL\\MSSQL", "C:\\Tools"},
+      {"folders with an extra NUL", "10.50.1600.1", std::string("C:\\SQL\0", 7),
+       std::string("C:\\Tools\0", 9), true, "C:\\SQL", "C:\\Tools"},
+      {"blank folders", "10.0.1600.22", "   ", "", true, sql2008, BuiltInToolsFolder()},
+      {"folders too long", "10.50.1600.1", long_text, long_text, true, r2, BuiltInToolsFolder()},
+      {"version too long", long_text, "C:\\SQL", "C:\\Tools", false, "caller", "caller"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TypeParam backend;
+    if (c.version)
+      backend.AddValue(kInstanceVersionKey, "CurrentVersion", kRegSz, Text(*c.version));
+    if (c.sql_path) backend.AddValue(kInstanceSetupKey, "SQLPath", kRegSz, Text(*c.sql_path));
+    if (c.tools_path) backend.AddValue(kToolsSetupKey, "SQLPath", kRegSz, Text(*c.tools_path));
+    RegAccess reg(backend.registry());
+    std::string path_sql = "caller";
+    std::string path_tools = "caller";
+    EXPECT_EQ(SQLInstalado(reg, path_sql, path_tools), c.installed);
+    EXPECT_EQ(path_sql, c.path_sql);
+    EXPECT_EQ(path_tools, c.path_tools);
+  }
+}
+
+TYPED_TEST_P(RegistryContract, SQLInstaladoPassesOnAValueWithoutBytes) {
+  this->backend.AddValue(kInstanceVersionKey, "CurrentVersion", kRegSz, Text("10.50.1600.1"));
+  this->backend.AddValue(kToolsSetupKey, "SQLPath", kRegBinary, "");
+  std::string path_sql;
+  std::string path_tools;
+  EXPECT_THROW(SQLInstalado(this->reg, path_sql, path_tools), std::invalid_argument);
+}
+
+REGISTER_TYPED_TEST_SUITE_P(RegistryContract, ReadsStoredValuesAsTrimmedText,
+                            AbsentValuesGiveTheDefaultUnchangedOrNothing,
+                            ValueWithoutBytesIsAnInvalidArgument,
+                            GivenKeyHandleIsUsedAsIsAndStaysOpen, SetWritesTextIntoExistingKeysOnly,
+                            SetThroughAHandleNeedsWriteAccess, OpenAndCloseKeys,
+                            SQLInstaladoFindsTheInstanceAndItsFolders,
+                            SQLInstaladoPassesOnAValueWithoutBytes);
+
+}  // namespace completar::testing
