@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds both targets and runs every test: the POSIX build natively, the Windows build under
-# Wine with a virtual display. Installs what is missing first.
+# Builds both targets and runs every test: the POSIX build natively and again with the address
+# and undefined-behaviour sanitizers, a short run of every fuzz target over its corpus, and the
+# Windows build under Wine with a virtual display. Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -8,6 +9,12 @@ scripts/install-deps.sh
 cmake --preset posix >/dev/null
 cmake --build --preset posix
 ctest --preset posix
+
+for preset in asan fuzz; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows

@@ -28,13 +28,48 @@ bool LastLineIsOpen(const std::string& path) {
   return last != '\r' && last != '\n';
 }
 
+// The size that an append starts from: 0 for a file yet to be created, none for a file that
+// cannot be cut back (a device).
+std::optional<std::uintmax_t> AppendStart(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(PathFromUtf8(path), error);
+  if (status.type() == std::filesystem::file_type::not_found) return 0;
+  if (!std::filesystem::is_regular_file(status)) return std::nullopt;
+  const auto size = std::filesystem::file_size(PathFromUtf8(path), error);
+  if (error) return std::nullopt;
+  return size;
+}
+
+std::string ExistingRegularFile(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(PathFromUtf8(path), error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    throw std::system_error(std::make_error_code(std::errc::invalid_argument),
+                            "\"" + path + "\" no es un archivo normal");
+  }
+  return path;
+}
+
 }  // namespace
 
 AnsiTextWriter::AnsiTextWriter(const std::string& path, WriteMode mode, FileAccess access)
     : path_(path) {
+  if (mode == WriteMode::kAppend) append_start_ = AppendStart(path);
   const bool open_line = mode == WriteMode::kAppend && LastLineIsOpen(path);
   file_ = OpenFile(path, mode == WriteMode::kAppend ? "ab" : "wb", access);
   if (open_line) WriteBytes(kCrLf);
+}
+
+AnsiTextWriter::~AnsiTextWriter() {
+  if (!file_) return;
+  file_.reset();
+  UndoAppend();
+}
+
+void AnsiTextWriter::UndoAppend() noexcept {
+  if (!append_start_) return;
+  std::error_code ignored;
+  std::filesystem::resize_file(PathFromUtf8(path_), *append_start_, ignored);
 }
 
 void AnsiTextWriter::Write(std::string_view utf8_text) { WriteBytes(Utf8ToAnsi(utf8_text)); }
@@ -57,11 +92,15 @@ void AnsiTextWriter::Close() {
   const bool flushed = std::fflush(file) == 0;
   const int flush_error = errno;
   const bool closed = std::fclose(file) == 0;
+  const int close_error = errno;
+  if (flushed && closed) return;
+  UndoAppend();
   if (!flushed) ThrowFileError(flush_error, "fflush", path_);
-  if (!closed) ThrowFileError(errno, "fclose", path_);
+  ThrowFileError(close_error, "fclose", path_);
 }
 
-ByteReader::ByteReader(const std::string& path) : path_(path), file_(OpenFile(path, "rb")) {}
+ByteReader::ByteReader(const std::string& path)
+    : path_(path), file_(OpenFile(ExistingRegularFile(path), "rb")) {}
 
 std::size_t ByteReader::Read(std::span<char> buffer) {
   const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file_.get());

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,7 +23,14 @@ class AnsiTextWriter {
  public:
   // Throws std::system_error naming the call and the path. Appending starts on a line of its
   // own: when the file's last line has no line end, CR LF is written first.
+  //
+  // Appending is all or nothing: unless Close succeeds, the file is cut back to the size it had,
+  // so that a full disk never leaves half an entry behind (a device such as /dev/full, which
+  // cannot be cut, is left as it is).
   AnsiTextWriter(const std::string& path, WriteMode mode, FileAccess access = FileAccess::kShared);
+  ~AnsiTextWriter();
+  AnsiTextWriter(const AnsiTextWriter&) = delete;
+  AnsiTextWriter& operator=(const AnsiTextWriter&) = delete;
 
   // The text as it is, line breaks included. Throws UnrepresentableTextError for a character
   // that the ANSI code page cannot hold.
@@ -35,14 +44,18 @@ class AnsiTextWriter {
   void Close();
 
  private:
+  void UndoAppend() noexcept;
+
   std::string path_;
   FileHandle file_;
+  std::optional<std::uintmax_t> append_start_;  // the size to cut back to, for an append
 };
 
 // Reads a file's bytes as they are, chunk by chunk.
 class ByteReader {
  public:
-  // Throws std::system_error naming the call and the path.
+  // Throws std::system_error naming the call and the path. Only a regular file is read: a
+  // device such as /dev/zero or a pipe might never end.
   explicit ByteReader(const std::string& path);
 
   // Fills the buffer as far as the file allows; returns the number of bytes read, 0 at the end.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -64,6 +65,21 @@ TEST(AnsiLineReader, MissingFileNamesThePath) {
   }
 }
 
+TEST(AnsiLineReader, ReadsOnlyRegularFiles) {
+  TempFolder folder;
+  std::vector<std::string> not_files = {folder.path()};
+  // A device never ends: reading it line by line would fill the memory.
+  if (std::filesystem::exists("/dev/zero")) not_files.push_back("/dev/zero");
+  for (const std::string& path : not_files) {
+    try {
+      ReadAllLines(path);
+      ADD_FAILURE() << "no error for " << path;
+    } catch (const std::system_error& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(AnsiTextWriter, WritesAnsiLinesWithCrLf) {
   TempFolder folder;
   WriteFileBytes(folder / "out.txt", "older and longer content\r\n");
@@ -105,6 +121,16 @@ TEST(AnsiTextWriter, FailuresAreReported) {
 
   AnsiTextWriter writer(folder / "out.txt", WriteMode::kTruncate);
   EXPECT_THROW(writer.WriteLine("漢字"), UnrepresentableTextError);
+}
+
+TEST(AnsiTextWriter, AnAppendThatFailsLeavesTheFileAsItWas) {
+  TempFolder folder;
+  WriteFileBytes(folder / "list.txt", "old");
+  {
+    AnsiTextWriter writer(folder / "list.txt", WriteMode::kAppend);
+    EXPECT_THROW(writer.WriteLine("漢字"), UnrepresentableTextError);
+  }
+  EXPECT_EQ(ReadFileBytes(folder / "list.txt"), "old");
 }
 
 TEST(AnsiTextWriter, FullDiskIsReportedOnClose) {

@@ -1,8 +1,9 @@
 #include "common/settings.h"
 
-#include <map>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "common/ansi_text_file.h"
 #include "common/text.h"
@@ -13,9 +14,11 @@ namespace {
 
 constexpr std::string_view kSection = "[Claves]";
 
-// Key/value pairs of the section; later keys of the same name win, as in any INI reader.
-std::map<std::string, std::string> ReadSection(const std::string& path) {
-  std::map<std::string, std::string> keys;
+using KeyValues = std::vector<std::pair<std::string, std::string>>;
+
+// Key/value pairs of the section, in the order of the file.
+KeyValues ReadSection(const std::string& path) {
+  KeyValues keys;
   try {
     AnsiLineReader reader(path);
     bool in_section = false;
@@ -29,7 +32,7 @@ std::map<std::string, std::string> ReadSection(const std::string& path) {
       }
       const auto equals = text.find('=');
       if (!in_section || equals == std::string::npos) continue;
-      keys[Trim(text.substr(0, equals))] = Trim(text.substr(equals + 1));
+      keys.emplace_back(Trim(text.substr(0, equals)), Trim(text.substr(equals + 1)));
     }
   } catch (const std::system_error& e) {
     throw std::runtime_error("No se pudo leer el archivo de configuración \"" + path +
@@ -38,10 +41,11 @@ std::map<std::string, std::string> ReadSection(const std::string& path) {
   return keys;
 }
 
-std::string Required(const std::map<std::string, std::string>& keys, const std::string& key,
-                     const std::string& path) {
-  for (const auto& [name, value] : keys) {
-    if (EqualsIgnoreCase(name, key)) return value;
+// Key names ignore letter case; of two keys with the same name the later wins, as in any INI
+// reader.
+std::string Required(const KeyValues& keys, const std::string& key, const std::string& path) {
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+    if (EqualsIgnoreCase(it->first, key)) return it->second;
   }
   throw std::runtime_error("Falta la clave \"" + key + "\" en la sección " + std::string(kSection) +
                            " del archivo de configuración \"" + path + "\".");

@@ -45,6 +45,12 @@ TEST(Settings, ReadsOnlyItsSectionIgnoringCommentsAndBlanks) {
   EXPECT_EQ(settings.vuvuduza_password, "");
 }
 
+TEST(Settings, TheLastOfKeysThatDifferOnlyInLetterCaseWins) {
+  TempFolder folder;
+  WriteFileBytes(folder / "c.ini", std::string("[Claves]\r\nSA=earlier\r\n") + kFullSection);
+  EXPECT_EQ(LoadSettings(folder / "c.ini").sa_password, "S1");
+}
+
 TEST(Settings, MissingFileOrKeyNamesFileAndKeyButNoPassword) {
   TempFolder folder;
   const std::string missing_file = LoadError(folder / "none.ini");

@@ -6,6 +6,7 @@
 #include "common/paths.h"
 #include "common/text.h"
 #include "startup/company_list.h"
+#include "startup/startup_arguments.h"
 #include "startup/startup_step.h"
 
 namespace completar {
@@ -42,22 +43,21 @@ bool frmSetup1::Step(const std::function<void()>& step) {
 void frmSetup1::ReadCommandLine() {
   std::string text;
   Step([&] { text = platform_.system.ArgumentText(); });
+  StartupArguments arguments;
+  Step([&] { arguments = ParseStartupArguments(text); });
 
-  if (ContainsIgnoreCase(text, "Ruta:")) {
-    // Everything after the first colon of the whole text, untrimmed.
-    Step([&] { values.RutaApp = text.substr(text.find(':') + 1); });
+  if (arguments.form == StartupArguments::Form::kPath) {
+    values.RutaApp = arguments.ruta_app;
     return;
   }
-  if (Trim(text).empty()) return;
+  if (arguments.form == StartupArguments::Form::kBlank) return;
 
-  std::vector<std::string> fields;
-  Step([&] { fields = SplitIgnoreCase(text, "@"); });
   std::string* const targets[kFieldCount] = {&values.Servidor, &values.BaseDatos,
                                              &values.UsuarioSQL, &values.ClaveSQL, nullptr};
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     // The fifth field is read, so that its absence is reported, but not used.
     Step([&] {
-      const std::string& field = Field(fields, i);
+      const std::string& field = Field(arguments.fields, i);
       if (targets[i] != nullptr) *targets[i] = field;
     });
   }

@@ -1,0 +1,23 @@
+// The three forms of the command line, told apart and taken apart without side effects, so
+// that start-up and the fuzz target read it through the same code.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace completar {
+
+struct StartupArguments {
+  enum class Form { kBlank, kPath, kFields };
+
+  Form form = Form::kBlank;
+  // Path form: everything after the first colon of the whole text, untrimmed.
+  std::string ruta_app;
+  // Field form: every "@"-separated field, empty ones included.
+  std::vector<std::string> fields;
+};
+
+StartupArguments ParseStartupArguments(std::string_view argument_text);
+
+}  // namespace completar

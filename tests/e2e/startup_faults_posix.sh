@@ -1,0 +1,54 @@
+# Faults around the working folder and the company list, with the real program and no terminal
+# (the answer to the error message comes from COMPLETAR_ON_ERROR):
+#
+# | Fault                                          | What the program must do                     |
+# |------------------------------------------------|----------------------------------------------|
+# | Ruta: names a folder that does not exist       | message naming Bases.TXT there; Abort ends   |
+# |                                                | with 1; nothing is created                   |
+# | Ruta: names a regular file                     | the same; the file is left as it was         |
+# | Bases.TXT is a link to /dev/full               | message (not read as an endless line); with  |
+# |                                                | Ignore the append fails with its own message |
+# | the disk fills in the middle of the append     | message; Bases.TXT keeps exactly its bytes   |
+source "$(dirname "$0")/lib.sh"
+app=$(install_program "$1")
+trap 'rm -rf "$app"' EXIT
+err=$app/err.txt
+run() {  # run ARG...: the installed program, no terminal; its status in $status
+  status=0
+  (cd "$app" && "$app/completar-instalacion" "$@" >/dev/null 2>"$err" </dev/null) || status=$?
+}
+host=$(hostname | cut -d. -f1)
+
+# A working folder that is missing, or a regular file where it should be.
+printf 'not a folder\r\n' >"$app/afile"
+for folder in "$app/missing" "$app/afile"; do
+  run "Ruta:$folder"
+  expect_status 1 "$status" "Ruta:$folder"
+  expect_contains "$err" "$folder/Bases.TXT"
+  expect_contains "$err" "Error inesperado de instalación."
+done
+[ ! -e "$app/missing" ] || fail "a missing working folder was created"
+[ "$(cat "$app/afile")" = $'not a folder\r' ] || fail "the regular file was changed"
+
+# The company list is a device.
+ln -s /dev/full "$app/Bases.TXT"
+run
+expect_status 1 "$status" "Bases.TXT on /dev/full"
+expect_contains "$err" "no es un archivo normal"
+COMPLETAR_ON_ERROR=ignore run
+expect_status 0 "$status" "Bases.TXT on /dev/full, ignored"
+expect_contains "$err" "No space left on device"
+rm "$app/Bases.TXT"
+
+# The disk fills in the middle of the append: the file-size limit lets 24 bytes of the entry in.
+for i in $(seq 30); do printf 'Empresa %02d,DB%02d,usr,123,SRV\\DIDEVUR:1433\r\n' "$i" "$i"; done \
+  >"$app/Bases.TXT"
+truncate -s 1000 "$app/Bases.TXT"
+cp "$app/Bases.TXT" "$app/before.txt"
+status=0
+(trap '' XFSZ && ulimit -f 1 && cd "$app" &&
+  "$app/completar-instalacion" >/dev/null 2>"$err" </dev/null) || status=$?
+expect_status 1 "$status" "full disk during the append"
+expect_contains "$err" "File too large"
+cmp "$app/Bases.TXT" "$app/before.txt" || fail "Bases.TXT changed by a failed append"
+echo "start-up faults: ok"
