@@ -1,7 +1,6 @@
 #include "provisioning/batch_file.h"
 
 #include <stdexcept>
-#include <utility>
 
 #include "common/bas_common.h"
 #include "common/paths.h"
@@ -56,9 +55,14 @@ void BatchFile::AddStatementLine(const QueryToolLogin& login, std::string_view s
 
 void BatchFile::Close() {
   // Closed once: later records and a second close find no file.
-  std::optional<AnsiTextWriter> file = std::exchange(file_, std::nullopt);
-  if (!file) throw std::runtime_error("No se ha podido crear " + path() + ".");
-  file->Close();
+  AnsiTextWriter& file = File();
+  try {
+    file.Close();
+  } catch (...) {
+    file_.reset();
+    throw;
+  }
+  file_.reset();
 }
 
 }  // namespace completar
