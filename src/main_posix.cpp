@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 
 #include "platform/processes_posix.h"
 #include "platform/registry_posix.h"
@@ -11,7 +12,9 @@
 #include "startup/frm_setup1.h"
 #include "startup/usage.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   using namespace completar;
   PosixSystem system(argc, argv);
   if (IsHelpRequest(system.ArgumentText())) {
@@ -24,4 +27,17 @@ int main(int argc, char** argv) {
   Platform platform{system, ui, registry, processes};
   frmSetup1 form(platform, CompletarInstalacion);
   return form.Form_Load();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Only what happens before start-up's own error handling can end up here (the program's
+  // folder cannot be found, say): report it rather than die without a word.
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "completar-instalacion: %s\n", e.what());
+    return completar::kExitAborted;
+  }
 }
