@@ -3,9 +3,11 @@
 
 #include <cstdio>
 
+#include "platform/processes_posix.h"
 #include "platform/registry_posix.h"
 #include "platform/system_posix.h"
 #include "platform/ui_console_posix.h"
+#include "provisioning/completar_instalacion.h"
 #include "startup/frm_setup1.h"
 #include "startup/usage.h"
 
@@ -18,7 +20,8 @@ int main(int argc, char** argv) {
   }
   ConsoleUi ui(stderr, ::isatty(STDERR_FILENO) == 1);
   PosixRegistry registry(RegistryFilePath(system));
-  Platform platform{system, ui, registry};
-  frmSetup1 form(platform, [](frmSetup1&) {});
+  PosixProcesses processes;
+  Platform platform{system, ui, registry, processes};
+  frmSetup1 form(platform, CompletarInstalacion);
   return form.Form_Load();
 }

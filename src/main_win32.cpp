@@ -2,9 +2,11 @@
 // environment of Win32.
 #include <windows.h>
 
+#include "platform/processes_win32.h"
 #include "platform/registry_win32.h"
 #include "platform/system_win32.h"
 #include "platform/ui_win32.h"
+#include "provisioning/completar_instalacion.h"
 #include "startup/frm_setup1.h"
 #include "startup/usage.h"
 
@@ -17,7 +19,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return kExitNormal;
   }
   Win32Registry registry;
-  Platform platform{system, ui, registry};
-  frmSetup1 form(platform, [](frmSetup1&) {});
+  Win32Processes processes;
+  Platform platform{system, ui, registry, processes};
+  frmSetup1 form(platform, CompletarInstalacion);
   return form.Form_Load();
 }

@@ -91,3 +91,12 @@ set_tests_properties(sql_instalado.wine_registry.add_version
                      sql_instalado.wine_registry.remove_instance
                      sql_instalado.wine_registry.remove_tools
                      PROPERTIES RESOURCE_LOCK wine_sql_server_registry TIMEOUT 60)
+
+# The whole job under Wine: registry, stand-in query tool on Wine's PATH, Wine's cmd.exe. It
+# registers the instance in the prefix for its run, so it runs alone and holds the registry lock.
+add_test(NAME e2e_windows_provisioning
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/provisioning_wine.sh
+                 $<TARGET_FILE:completar-instalacion> $<TARGET_FILE:stand_in_sqlcmd>
+                 $<TARGET_FILE:dialog_presser>)
+set_tests_properties(e2e_windows_provisioning PROPERTIES RUN_SERIAL TRUE TIMEOUT 300
+                     RESOURCE_LOCK wine_sql_server_registry)

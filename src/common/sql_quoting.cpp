@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/text.h"
+#include "platform/ansi_codec.h"
 
 namespace completar {
 
@@ -254,6 +255,10 @@ void CheckScriptValue(std::string_view value, std::string_view what) {
   });
   if (has_control) {
     throw std::invalid_argument(std::string(what) + " contiene un carácter de control.");
+  }
+  if (!FitsAnsiCodePage(value)) {
+    throw std::invalid_argument(std::string(what) +
+                                " contiene un carácter ajeno a la página de códigos del sistema.");
   }
   if (value.find("$(") != std::string_view::npos) {
     throw std::invalid_argument(std::string(what) +

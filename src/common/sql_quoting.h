@@ -18,8 +18,9 @@ std::string QuoteBracketedIdentifier(std::string_view value);
 std::string BareIdentifier(std::string_view name);
 
 // Throws for a value that no quoting keeps in its place: a control character breaks the line
-// structure that the query tool reads, and the query tool replaces "$(" ... ")" by one of its
-// variables even inside quotes. `what` names the value in the message; the value itself never
+// structure that the query tool reads, a character outside the ANSI code page cannot be written
+// into the script at all, and the query tool replaces "$(" ... ")" by one of its variables even
+// inside quotes. `what` names the value in the message; the value itself never
 // appears there (it may be a password).
 void CheckScriptValue(std::string_view value, std::string_view what);
 

@@ -41,8 +41,9 @@ TEST(SqlQuoting, UseLineSelectsTheDatabaseAsOneIdentifier) {
 }
 
 TEST(SqlQuoting, DatabaseNamesThatNoQuotingMakesSafeAreRefused) {
-  for (const char* name : {"a\\b", "a/b", "C:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b",
-                           "Emp<USUARIO>1", "a\tb", "a\nb", "a\x7F", "a$(SQLCMDPASSWORD)"}) {
+  for (const char* name :
+       {"a\\b", "a/b", "C:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", "Emp<USUARIO>1", "a\tb",
+        "a\nb", "a\x7F", "a$(SQLCMDPASSWORD)", "Empresa\u5bc6"}) {
     EXPECT_THROW(CheckDatabaseFileName(name), std::invalid_argument) << name;
   }
   for (const char* name : {"Empresa1", "O'Brien", "a]b", "x;DROP DATABASE y--", "Año", "a$b"}) {

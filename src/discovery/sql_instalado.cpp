@@ -22,6 +22,10 @@ void DropFinalNul(std::string& text) {
 
 }  // namespace
 
+std::string LocalServer(const std::string& computer_name) {
+  return computer_name + "\\" + kInstanceName;
+}
+
 bool SQLInstalado(RegAccess& reg, std::string& PathSQL, std::string& PathTools) {
   const std::any version = reg.GetRegSetting(
       "CurrentVersion",

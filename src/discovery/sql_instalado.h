@@ -10,6 +10,12 @@ namespace completar {
 
 inline constexpr char kInstanceName[] = "DIDEVUR";
 
+// The application's local company database on that instance.
+inline constexpr char kLocalDatabase[] = "RAZEVOVUZAZ";
+
+// The server name under which this computer's instance is reached: computer "\" instance.
+std::string LocalServer(const std::string& computer_name);
+
 // True when the instance is registered; PathSQL and PathTools then hold its folders (as the
 // registry stores them, or built-in folders that end with a separator). On false both keep the
 // caller's values. The invalid-argument error of a value without bytes passes to the caller.

@@ -20,4 +20,14 @@ std::string AnsiToUtf8(std::string_view ansi);
 // Throws UnrepresentableTextError rather than writing a substitute character.
 std::string Utf8ToAnsi(std::string_view utf8);
 
+// True when every character of the text has its byte in the ANSI code page.
+inline bool FitsAnsiCodePage(std::string_view utf8) {
+  try {
+    Utf8ToAnsi(utf8);
+    return true;
+  } catch (const UnrepresentableTextError&) {
+    return false;
+  }
+}
+
 }  // namespace completar

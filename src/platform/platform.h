@@ -145,6 +145,7 @@ struct Platform {
   System& system;
   Ui& ui;
   Registry& registry;
+  Processes& processes;
 };
 
 // Separator between a folder and a file name: '\' on Windows, '/' on POSIX.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "platform/messages_win32.h"
 #include "platform/system_error_win32.h"
 #include "platform/utf16_win32.h"
 #include "resources/resource_ids.h"
@@ -264,13 +265,7 @@ void Win32Ui::SetStatusWindowFont(const std::string& face, std::optional<float> 
   if (status_window_) status_window_->SetFont(face, points, bold);
 }
 
-void Win32Ui::ProcessPendingMessages() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
+void Win32Ui::ProcessPendingMessages() { DispatchPendingMessages(); }
 
 int Win32Ui::ShowMessageBox(const std::string& text, int flags, const std::string& title) {
   const HWND owner = status_window_ ? status_window_->handle() : nullptr;

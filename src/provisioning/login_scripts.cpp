@@ -108,15 +108,17 @@ void WriteLoginScript(const std::string& output_folder, const LoginScript& scrip
 
 }  // namespace
 
+std::string LoginScriptName(int number) { return "user" + std::to_string(number) + ".sql"; }
+
 void WriteLoginScripts(const std::string& output_folder, const std::string& database,
                        const Settings& settings) {
   const std::string statistics(kStatisticsDatabase);
   const std::array<LoginScript, kLoginScriptCount> scripts = {{
-      {"user1.sql", database, database, database},
-      {"user2.sql", database, "Ehyvbkprlmtje", settings.user2_password},
-      {"user3.sql", statistics, statistics, statistics},
-      {"user4.sql", database, "SUPERVISOR KORVANE MC", settings.supervisor_password},
-      {"user5.sql", database, "Vuvuduza", settings.vuvuduza_password},
+      {LoginScriptName(1), database, database, database},
+      {LoginScriptName(2), database, "Ehyvbkprlmtje", settings.user2_password},
+      {LoginScriptName(3), statistics, statistics, statistics},
+      {LoginScriptName(4), database, "SUPERVISOR KORVANE MC", settings.supervisor_password},
+      {LoginScriptName(5), database, "Vuvuduza", settings.vuvuduza_password},
   }};
   std::exception_ptr first_failure;
   for (const LoginScript& script : scripts) {

@@ -10,6 +10,9 @@ namespace completar {
 
 inline constexpr int kLoginScriptCount = 5;
 
+// "user1.sql" to "user5.sql".
+std::string LoginScriptName(int number);
+
 // Writes user1.sql to user5.sql into the output folder (the names are appended to it directly),
 // readable by their owner only: they hold passwords. A file that cannot be written does not
 // stop the others; the first failure is thrown once all five have been tried.

@@ -6,21 +6,16 @@
 #include "common/ansi_text_file.h"
 #include "common/bas_common.h"
 #include "common/text.h"
+#include "discovery/sql_instalado.h"
 #include "platform/ansi_codec.h"
 
 namespace completar {
 
 namespace {
 
-constexpr char kLocalDatabase[] = "RAZEVOVUZAZ";
-constexpr char kInstanceName[] = "DIDEVUR";
 constexpr char kPortSuffix[] = ":1433";
 constexpr std::size_t kMaxPasswordLength = 32767;
 constexpr std::size_t kEntryFieldCount = 5;
-
-std::string LocalServer(const std::string& computer_name) {
-  return computer_name + "\\" + kInstanceName;
-}
 
 void AppendLocalEntry(const std::string& path, System& system) {
   AltaEmpresa(path, "SU EMPRESA", kLocalDatabase, kLocalDatabase, kLocalDatabase,

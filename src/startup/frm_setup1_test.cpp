@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "common/text.h"
+#include "fakes/fake_processes.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_system.h"
 #include "fakes/fake_ui.h"
@@ -15,6 +16,7 @@
 namespace completar {
 namespace {
 
+using testing::FakeProcesses;
 using testing::FakeSystem;
 using testing::FakeUi;
 using testing::ReadFileBytes;
@@ -32,7 +34,8 @@ struct StartupRun {
   FakeSystem system;
   FakeUi ui;
   testing::FakeRegistry registry;
-  Platform platform{system, ui, registry};
+  FakeProcesses processes;
+  Platform platform{system, ui, registry, processes};
   int provisioning_calls = 0;
   std::function<void()> provisioning_body = [] {};
   Settings settings_at_provisioning;
@@ -264,7 +267,8 @@ TEST(FrmSetup1, HoldsOneRegAccessOverThePlatformRegistry) {
   FakeSystem system;
   FakeUi ui;
   testing::FakeRegistry registry;
-  Platform platform{system, ui, registry};
+  FakeProcesses processes;
+  Platform platform{system, ui, registry, processes};
   frmSetup1 form(platform, [](frmSetup1&) {});
   RegAccess& reg = form.reg_access();
   EXPECT_EQ(&form.reg_access(), &reg);

@@ -1,7 +1,7 @@
 // Answers message boxes the way a user would, for the tests of the Windows build.
 //
 //   dialog_presser [--title TITLE] [--text TEXT]... [--owner CLASS] [--exit-status N]
-//                  [BUTTON...] (--process ID | -- PROGRAM [ARGUMENT...])
+//                  [--raw] [BUTTON...] (--process ID | -- PROGRAM [ARGUMENT...])
 //
 // Presses one BUTTON (ok, cancel, abort, retry, ignore, yes, no) on each message box titled
 // TITLE (default completar-instalacion) of one process in turn, waiting for every box to close
@@ -11,7 +11,8 @@
 // program that does not end is ended and counts as a failure. Boxes of other processes (tests
 // that run at the same time) are left alone. Exit status 0 when all went as described, 1 otherwise,
 // with the reason on stderr; a box that is still open then is closed, so that nobody waits on it
-// for ever.
+// for ever. With --raw the ARGUMENTs are joined with blanks into the program's argument text as
+// they stand, unquoted, as an installer may write them.
 #include <windows.h>
 
 #include <chrono>
@@ -34,6 +35,7 @@ struct Options {
   DWORD process_id = 0;
   std::vector<int> buttons;
   std::string program_command_line;  // empty: no program to start
+  bool raw_arguments = false;
 };
 
 // Thrown on the first thing that is not as described; main reports it.
@@ -72,11 +74,14 @@ Options ParseOptions(int argc, char** argv) {
       options.process_id = std::stoul(argv[++i]);
     } else if (argument == "--exit-status" && has_value) {
       options.exit_status = std::stoul(argv[++i]);
+    } else if (argument == "--raw") {
+      options.raw_arguments = true;
     } else if (argument == "--") {
       for (int j = i + 1; j < argc; ++j) {
         if (j > i + 1) options.program_command_line += ' ';
-        options.program_command_line +=
-            j == i + 1 ? '"' + std::string(argv[j]) + '"' : Quoted(argv[j]);
+        options.program_command_line += j == i + 1              ? '"' + std::string(argv[j]) + '"'
+                                        : options.raw_arguments ? std::string(argv[j])
+                                                                : Quoted(argv[j]);
       }
       break;
     } else {

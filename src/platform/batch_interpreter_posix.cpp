@@ -1,0 +1,126 @@
+#include "platform/batch_interpreter_posix.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "common/command_line.h"
+#include "common/text.h"
+#include "platform/ansi_codec.h"
+#include "platform/files.h"
+
+namespace completar {
+
+namespace {
+
+constexpr int kNotFoundStatus = 127;
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string LowerCaseWithoutExe(const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  constexpr std::string_view kExe = ".exe";
+  if (lower.size() > kExe.size() && lower.ends_with(kExe)) lower.resize(lower.size() - kExe.size());
+  return lower;
+}
+
+std::optional<std::string> FindInFolders(const std::string& name, std::string_view search_path) {
+  for (const std::string& folder : SplitIgnoreCase(search_path, ":")) {
+    // An empty entry is the current folder, as for the shell.
+    const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+    if (IsExecutableFile(candidate)) return candidate;
+  }
+  return std::nullopt;
+}
+
+int StatusOf(int wait_status) {
+  if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+  if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
+  return 1;
+}
+
+int RunCommand(const std::vector<std::string>& arguments, std::string_view search_path) {
+  const std::optional<std::string> program = FindProgram(arguments[0], search_path);
+  if (!program) {
+    std::fprintf(stderr, "No se encuentra la orden \"%s\" en PATH.\n", arguments[0].c_str());
+    return kNotFoundStatus;
+  }
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child < 0) {
+    std::fprintf(stderr, "fork: %s\n", std::strerror(errno));
+    return kNotFoundStatus;
+  }
+  if (child == 0) {
+    ::execv(program->c_str(), argv.data());
+    std::fprintf(stderr, "execv(\"%s\"): %s\n", program->c_str(), std::strerror(errno));
+    ::_exit(kNotFoundStatus);
+  }
+  int wait_status = 0;
+  while (::waitpid(child, &wait_status, 0) < 0) {
+    if (errno != EINTR) return kNotFoundStatus;
+  }
+  return StatusOf(wait_status);
+}
+
+}  // namespace
+
+std::vector<std::string> ReadBatchFileLines(const std::string& path) {
+  const FileHandle file = OpenFile(path, "rb");
+  std::string bytes;
+  char buffer[4096];
+  std::size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    bytes.append(buffer, count);
+  if (std::ferror(file.get())) {
+    throw std::system_error(errno, std::generic_category(), "fread(\"" + path + "\")");
+  }
+  std::vector<std::string> lines;
+  for (std::string& line : SplitIgnoreCase(AnsiToUtf8(bytes), "\n")) {
+    if (EndsWith(line, '\r')) line.pop_back();
+    lines.push_back(ReplaceIgnoreCase(line, "%%", "%"));
+  }
+  return lines;
+}
+
+std::optional<std::string> FindProgram(const std::string& name, std::string_view search_path) {
+  if (name.find('/') != std::string::npos) {
+    if (IsExecutableFile(name)) return name;
+    return std::nullopt;
+  }
+  if (auto found = FindInFolders(name, search_path)) return found;
+  const std::string plain = LowerCaseWithoutExe(name);
+  if (plain != name) return FindInFolders(plain, search_path);
+  return std::nullopt;
+}
+
+int RunCommandLines(const std::vector<std::string>& lines) {
+  const char* path = std::getenv("PATH");
+  const std::string search_path = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  int status = 0;
+  for (const std::string& line : lines) {
+    const std::vector<std::string> arguments = SplitCommandLine(line);
+    if (arguments.empty()) continue;
+    status = RunCommand(arguments, search_path);
+  }
+  return status;
+}
+
+}  // namespace completar

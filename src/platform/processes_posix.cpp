@@ -1,0 +1,114 @@
+#include "platform/processes_posix.h"
+
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "common/command_line.h"
+#include "platform/batch_interpreter_posix.h"
+
+namespace completar {
+
+namespace {
+
+[[noreturn]] void ThrowSystemError(const char* call) {
+  throw std::system_error(errno, std::generic_category(), call);
+}
+
+class UniqueFd {
+ public:
+  explicit UniqueFd(int fd = -1) : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  ~UniqueFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// A descriptor that becomes readable when the process ends; -1 where the kernel has none.
+UniqueFd OpenProcessFd(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+#else
+  (void)pid;
+  return UniqueFd();
+#endif
+}
+
+class PosixProcess final : public Process {
+ public:
+  explicit PosixProcess(pid_t pid) : pid_(pid), ended_fd_(OpenProcessFd(pid)) {}
+
+  // A process that nobody waited for is reaped if it has ended; one still running is left alone.
+  ~PosixProcess() override {
+    if (!exit_code_) ::waitpid(pid_, nullptr, WNOHANG);
+  }
+
+  std::uint32_t ExitCode() override {
+    if (exit_code_) return *exit_code_;
+    int status = 0;
+    const pid_t result = ::waitpid(pid_, &status, WNOHANG);
+    if (result < 0) ThrowSystemError("waitpid");
+    if (result == 0) return kStillActive;
+    exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return *exit_code_;
+  }
+
+  void Wait(std::chrono::milliseconds timeout) override {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + timeout;
+    while (!exit_code_ && ExitCode() == kStillActive) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) return;
+      if (ended_fd_.get() < 0) {
+        // Without a process descriptor, look again in short slices.
+        std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(5)));
+        continue;
+      }
+      pollfd ended{ended_fd_.get(), POLLIN, 0};
+      if (::poll(&ended, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) {
+        ThrowSystemError("poll");
+      }
+    }
+  }
+
+ private:
+  pid_t pid_;
+  UniqueFd ended_fd_;
+  std::optional<std::uint32_t> exit_code_;
+};
+
+}  // namespace
+
+std::unique_ptr<Process> PosixProcesses::Start(const std::string& command_line) {
+  const std::vector<std::string> arguments = SplitCommandLine(command_line);
+  if (arguments.empty()) throw std::invalid_argument("No hay ninguna orden que ejecutar.");
+  // The batch file is read here, so that a missing one fails the start as it does on Windows.
+  const std::vector<std::string> lines = IsBatchFileName(arguments[0])
+                                             ? ReadBatchFileLines(arguments[0])
+                                             : std::vector<std::string>{command_line};
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child < 0) ThrowSystemError("fork");
+  if (child == 0) ::_exit(RunCommandLines(lines));
+  return std::make_unique<PosixProcess>(child);
+}
+
+}  // namespace completar

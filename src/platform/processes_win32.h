@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/platform.h"
+
+namespace completar {
+
+// Starts programs with CreateProcessW and a minimised window; a .BAT file runs through the
+// system's command interpreter.
+class Win32Processes final : public Processes {
+ public:
+  std::unique_ptr<Process> Start(const std::string& command_line) override;
+};
+
+}  // namespace completar

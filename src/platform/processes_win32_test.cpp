@@ -1,0 +1,71 @@
+#include "platform/processes_win32.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+namespace completar {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class Win32ProcessesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Blanks and an ampersand in the folder: the start must keep the path whole.
+    folder_ = fs::temp_directory_path() /
+              ("processes test & co " +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path WriteBatch(const std::string& name, const std::string& text) {
+    const fs::path path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  fs::path folder_;
+  Win32Processes processes_;
+};
+
+TEST_F(Win32ProcessesTest, BatchFileInAFolderWithBlanksAndAmpersandRunsToItsExitCode) {
+  const fs::path marker = folder_ / "ran.txt";
+  const fs::path batch =
+      WriteBatch("Reg SQL.BAT", "@echo ran> \"" + marker.string() +
+                                    "\"\r\n@ping -n 2 127.0.0.1 >NUL\r\n@exit /b 3\r\n");
+  auto process = processes_.Start("\"" + batch.string() + "\"");
+  EXPECT_EQ(process->ExitCode(), kStillActive);
+
+  const auto start = std::chrono::steady_clock::now();
+  while (process->ExitCode() == kStillActive) process->Wait(30s);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+  EXPECT_EQ(process->ExitCode(), 3u);
+  EXPECT_TRUE(fs::exists(marker));
+}
+
+TEST_F(Win32ProcessesTest, WaitEndsAtItsTimeoutWhileTheProcessRuns) {
+  const fs::path batch = WriteBatch("slow.bat", "@ping -n 4 127.0.0.1 >NUL\r\n");
+  auto process = processes_.Start("\"" + batch.string() + "\"");
+  process->Wait(100ms);
+  EXPECT_EQ(process->ExitCode(), kStillActive);
+  while (process->ExitCode() == kStillActive) process->Wait(30s);
+}
+
+TEST_F(Win32ProcessesTest, FailuresToStartAreErrorsThatNameTheCall) {
+  try {
+    processes_.Start("no-such-program-anywhere.exe");
+    FAIL() << "started a missing program";
+  } catch (const std::system_error& error) {
+    EXPECT_NE(std::string(error.what()).find("CreateProcessW"), std::string::npos);
+  }
+  // The interpreter would expand %NAME% in the path of a batch file.
+  EXPECT_THROW(processes_.Start("\"C:\\x%PATH%\\RegSQL.BAT\""), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace completar

@@ -1,0 +1,85 @@
+#include "provisioning/batch_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "discovery/sql_instalado.h"
+#include "fakes/temp_folder.h"
+#include "platform/platform.h"
+
+namespace completar {
+namespace {
+
+using testing::ReadFileBytes;
+using testing::TempFolder;
+using testing::WriteFileBytes;
+
+const std::string kSep(1, kPathSeparator);
+
+TEST(FolderPrefix, AddsOneSeparatorAndDropsQuotes) {
+  EXPECT_EQ(FolderPrefix("tools"), "tools" + kSep);
+  EXPECT_EQ(FolderPrefix("tools" + kSep), "tools" + kSep);
+  EXPECT_EQ(FolderPrefix("\"my tools\""), "my tools" + kSep);
+  EXPECT_EQ(FolderPrefix(""), "");
+  EXPECT_EQ(FolderPrefix("  "), "  ");
+}
+
+TEST(BatchFile, IsCreatedInTheToolsFolderWithOrWithoutItsFinalSeparator) {
+  TempFolder tools, app;
+  for (const std::string& path_tools : {tools.path(), tools.path() + kSep}) {
+    BatchFile batch;
+    batch.Create(path_tools, app.path());
+    EXPECT_EQ(batch.output_folder(), tools.path() + kSep);
+    EXPECT_EQ(batch.path(), tools / "RegSQL.BAT");
+    EXPECT_TRUE(batch.created());
+    batch.Close();
+  }
+  EXPECT_FALSE(std::filesystem::exists(app / "RegSQL.BAT"));
+}
+
+TEST(BatchFile, FallsBackToTheWorkingFolderWhenTheToolsFolderCannotHoldIt) {
+  TempFolder app;
+  const std::string file_as_folder = app / "not-a-folder";
+  WriteFileBytes(file_as_folder, "x");
+  for (const std::string& path_tools : {app / "missing", file_as_folder, std::string()}) {
+    BatchFile batch;
+    batch.Create(path_tools, app.path());
+    EXPECT_EQ(batch.output_folder(), app.path() + kSep);
+    EXPECT_EQ(batch.path(), app / "RegSQL.BAT");
+  }
+}
+
+TEST(BatchFile, ThatCannotBeCreatedAnywhereFailsEveryLaterStep) {
+  TempFolder app;
+  BatchFile batch;
+  EXPECT_ANY_THROW(batch.Create(app / "missing", app / "missing too"));
+  // Logs and login scripts still go to the working folder.
+  EXPECT_EQ(batch.output_folder(), (app / "missing too") + kSep);
+  EXPECT_FALSE(batch.created());
+  EXPECT_ANY_THROW(batch.AddServiceLine(kInstanceName));
+  EXPECT_ANY_THROW(batch.Close());
+}
+
+TEST(BatchFile, WritesEachRecordWithCrLfInTheAnsiCodePageForItsOwnerOnly) {
+  TempFolder tools;
+  WriteFileBytes(tools / "RegSQL.BAT", "an older file that is longer than the new one\r\n");
+  BatchFile batch;
+  batch.Create(tools.path(), tools.path());
+  const QueryToolLogin login{"srv", "Año", "x"};
+  batch.AddServiceLine(kInstanceName);
+  batch.AddScriptLine(login, "in.sql", "out.Log");
+  batch.AddStatementLine(login, "RECONFIGURE");
+  batch.Close();
+  EXPECT_EQ(ReadFileBytes(batch.path()),
+            "NET START \"SQL Server (DIDEVUR)\"\r\n\r\n"
+            "SQLcmd.EXE  -S srv -U A\xF1o  -P x -i \"in.sql\" -o \"out.Log\"\r\n"
+            "SQLcmd.EXE  -S srv -U A\xF1o  -P x -d MASTER -Q\"RECONFIGURE\"\r\n\r\n");
+  if (kPathSeparator == '/') {
+    EXPECT_EQ(std::filesystem::status(batch.path()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  }
+}
+
+}  // namespace
+}  // namespace completar

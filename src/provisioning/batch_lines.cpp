@@ -1,0 +1,91 @@
+#include "provisioning/batch_lines.h"
+
+#include "platform/ansi_codec.h"
+
+namespace completar {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kInterpreterCharacters = "&|<>^()%!";
+
+void RequireWritable(std::string_view value, std::string_view what) {
+  const char* problem = nullptr;
+  if (value.find('"') != std::string_view::npos) {
+    problem = "comillas dobles";
+  } else if (value.find_first_of(kCrLf) != std::string_view::npos) {
+    problem = "un salto de línea";
+  } else if (value.find('\0') != std::string_view::npos) {
+    problem = "un carácter nulo";
+  } else if (!FitsAnsiCodePage(value)) {
+    problem = "un carácter ajeno a la página de códigos del sistema";
+  }
+  if (problem != nullptr) {
+    throw UnsafeBatchValueError(std::string(what) + " contiene " + problem +
+                                ", que no se puede escribir con seguridad en RegSQL.BAT.");
+  }
+}
+
+bool NeedsQuotes(std::string_view value) {
+  for (const char c : value) {
+    if (static_cast<unsigned char>(c) <= ' ') return true;
+    if (kInterpreterCharacters.find(c) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// Text between double quotes of a batch line, for both the value and the path forms.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    quoted += c;
+    if (c == '%') quoted += '%';
+  }
+  const std::size_t last_other = text.find_last_not_of('\\');
+  const std::size_t final_backslashes =
+      text.size() - (last_other == std::string_view::npos ? 0 : last_other + 1);
+  quoted.append(final_backslashes, '\\');
+  return quoted + "\"";
+}
+
+// A file path between double quotes.
+std::string QuotedPath(std::string_view path) {
+  RequireWritable(path, "La ruta de un archivo");
+  return Quoted(path);
+}
+
+// Pieces 1 to 7 of every query-tool line.
+std::string QueryToolCommand(const QueryToolLogin& login) {
+  return "SQLcmd.EXE  -S " + BatchArgument(login.server, "El servidor") + " -U " +
+         BatchArgument(login.login, "El usuario de SQL") + "  -P " +
+         BatchArgument(login.password, "La clave de SQL");
+}
+
+}  // namespace
+
+std::string BatchArgument(std::string_view value, std::string_view what) {
+  RequireWritable(value, what);
+  return NeedsQuotes(value) ? Quoted(value) : std::string(value);
+}
+
+void CheckQueryToolLogin(const QueryToolLogin& login) { QueryToolCommand(login); }
+
+std::string ServiceStartCommand(std::string_view instance) {
+  return "NET START \"SQL Server (" + std::string(instance) + ")\"";
+}
+
+std::string ServiceRecord(std::string_view instance) {
+  return ServiceStartCommand(instance) + std::string(kCrLf);
+}
+
+std::string ScriptRecord(const QueryToolLogin& login, std::string_view input_path,
+                         std::string_view log_path) {
+  return QueryToolCommand(login) + " -i " + QuotedPath(input_path) + " -o " + QuotedPath(log_path);
+}
+
+std::string StatementRecord(const QueryToolLogin& login, std::string_view statement) {
+  return QueryToolCommand(login) + " -d MASTER -Q\"" + std::string(statement) + "\"" +
+         std::string(kCrLf);
+}
+
+}  // namespace completar

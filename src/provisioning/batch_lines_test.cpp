@@ -1,0 +1,80 @@
+#include "provisioning/batch_lines.h"
+
+#include <gtest/gtest.h>
+
+#include "discovery/sql_instalado.h"
+
+namespace completar {
+namespace {
+
+const QueryToolLogin kDefaultLogin{"PC01\\DIDEVUR", "sa", "Xuts3813"};
+
+TEST(BatchRecords, HaveTheirExactBytes) {
+  EXPECT_EQ(ServiceRecord(kInstanceName), "NET START \"SQL Server (DIDEVUR)\"\r\n");
+  EXPECT_EQ(ServiceStartCommand(kInstanceName), "NET START \"SQL Server (DIDEVUR)\"");
+  EXPECT_EQ(ScriptRecord(kDefaultLogin, "C:\\App\\CrearUser.sql",
+                         "C:\\Program Files\\Tools\\Binn\\CrearUser.Log"),
+            "SQLcmd.EXE  -S PC01\\DIDEVUR -U sa  -P Xuts3813 -i \"C:\\App\\CrearUser.sql\" -o "
+            "\"C:\\Program Files\\Tools\\Binn\\CrearUser.Log\"");
+  EXPECT_EQ(StatementRecord(kDefaultLogin, "EXEC SP_CONFIGURE 'USER OPTION',64"),
+            "SQLcmd.EXE  -S PC01\\DIDEVUR -U sa  -P Xuts3813 -d MASTER -Q\"EXEC SP_CONFIGURE "
+            "'USER OPTION',64\"\r\n");
+  // Empty values stay empty: " -U " is followed directly by "  -P ".
+  EXPECT_EQ(StatementRecord({"srv", "", ""}, "RECONFIGURE"),
+            "SQLcmd.EXE  -S srv -U   -P  -d MASTER -Q\"RECONFIGURE\"\r\n");
+}
+
+TEST(BatchRecords, PathsKeepTheirPercentSignsThroughTheInterpreter) {
+  EXPECT_EQ(ScriptRecord(kDefaultLogin, "D:\\100%\\a.sql", "D:\\%TEMP%\\a.Log"),
+            "SQLcmd.EXE  -S PC01\\DIDEVUR -U sa  -P Xuts3813 -i \"D:\\100%%\\a.sql\" -o "
+            "\"D:\\%%TEMP%%\\a.Log\"");
+  EXPECT_THROW(ScriptRecord(kDefaultLogin, "/tmp/a\"b.sql", "/tmp/a.Log"), UnsafeBatchValueError);
+}
+
+TEST(BatchArgument, WritesOrdinaryValuesAsTheyAreAndQuotesTheRest) {
+  const struct {
+    const char* value;
+    const char* written;
+  } kCases[] = {
+      {"", ""},
+      {"sa", "sa"},
+      {"PC01\\DIDEVUR", "PC01\\DIDEVUR"},
+      {"a,b;c=d'e@f*?~", "a,b;c=d'e@f*?~"},
+      {"C:\\dir\\", "C:\\dir\\"},
+      {"my pass", "\"my pass\""},
+      {"a\tb", "\"a\tb\""},
+      {"x&echo y", "\"x&echo y\""},
+      {"srv|more", "\"srv|more\""},
+      {"a<b>c", "\"a<b>c\""},
+      {"a^b", "\"a^b\""},
+      {"f(x)", "\"f(x)\""},
+      {"!PATH!", "\"!PATH!\""},
+      {"%PATH%", "\"%%PATH%%\""},
+      {"100%", "\"100%%\""},
+      {"dir with blank\\", "\"dir with blank\\\\\""},
+      {"a\x1a"
+       "b",
+       "\"a\x1a"
+       "b\""},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(BatchArgument(c.value, "La clave"), c.written) << c.value;
+}
+
+TEST(BatchArgument, RefusesWhatNoQuotingKeepsWholeWithoutShowingTheValue) {
+  // The last one has a character that the ANSI code page of the file cannot hold.
+  const std::string kRefused[] = {"pa\"ss", "pa\rss", "pa\nss", std::string("pa\0ss", 5),
+                                  "pa\u5bc6ss"};
+  for (const std::string& value : kRefused) {
+    try {
+      BatchArgument(value, "La clave de SQL");
+      ADD_FAILURE() << "accepted " << value;
+    } catch (const UnsafeBatchValueError& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(message.rfind("La clave de SQL contiene ", 0), 0u) << message;
+      EXPECT_EQ(message.find("pa"), std::string::npos) << message;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace completar

@@ -1,0 +1,22 @@
+// Running RegSQL.BAT: close it, start it minimised and wait until its last line has ended, while
+// the status window shows an alternating activity mark.
+#pragma once
+
+#include <chrono>
+
+#include "platform/platform.h"
+#include "provisioning/batch_file.h"
+#include "windows/frm_message.h"
+
+namespace completar {
+
+inline constexpr char kPreparingText[] = "Preparando los datos iniciales ";
+
+// How long one poll waits for the batch run to end before the status window is updated again.
+inline constexpr std::chrono::milliseconds kBatchPollInterval{100};
+
+// Each part is a step that may fail on its own: a batch file that was not created is not
+// started, and a wait without a process ends after its first poll. The wait has no time limit.
+void RunBatchFile(BatchFile& batch, Processes& processes, Ui& ui, frmMessage& window);
+
+}  // namespace completar

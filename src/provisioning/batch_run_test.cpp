@@ -1,0 +1,75 @@
+#include "provisioning/batch_run.h"
+
+#include <gtest/gtest.h>
+
+#include "discovery/sql_instalado.h"
+#include "fakes/fake_processes.h"
+#include "fakes/fake_ui.h"
+#include "fakes/temp_folder.h"
+
+namespace completar {
+namespace {
+
+using testing::FakeProcesses;
+using testing::FakeUi;
+using testing::TempFolder;
+
+class BatchRunTest : public ::testing::Test {
+ protected:
+  // The texts that the wait set, in order.
+  std::vector<std::string> ActivityTexts() const {
+    std::vector<std::string> texts;
+    for (const std::string& event : ui_.events) {
+      if (event.rfind("activity:", 0) == 0) texts.push_back(event.substr(9));
+    }
+    return texts;
+  }
+
+  TempFolder folder_;
+  FakeUi ui_;
+  FakeProcesses processes_;
+  frmMessage window_{ui_};
+};
+
+TEST_F(BatchRunTest, PollsUntilTheBatchEndsWithTheAlternatingMark) {
+  BatchFile batch;
+  batch.Create(folder_.path(), folder_.path());
+  batch.AddServiceLine(kInstanceName);
+  processes_.polls_while_running = 4;
+  RunBatchFile(batch, processes_, ui_, window_);
+
+  ASSERT_EQ(processes_.runs.size(), 1u);
+  EXPECT_EQ(processes_.runs[0].command_line, "\"" + batch.path() + "\"");
+  const std::string p = kPreparingText;
+  EXPECT_EQ(ActivityTexts(), (std::vector<std::string>{p, p + "-", p + "¦", p + "-", p + "¦"}));
+  // Between two polls the wait lets the process end, instead of spinning.
+  EXPECT_EQ(processes_.runs[0].waits,
+            std::vector<std::chrono::milliseconds>(4, kBatchPollInterval));
+  EXPECT_EQ(ui_.pumps, 5);
+}
+
+TEST_F(BatchRunTest, ABatchThatEndsAtOnceGivesOneFullPoll) {
+  BatchFile batch;
+  batch.Create(folder_.path(), folder_.path());
+  RunBatchFile(batch, processes_, ui_, window_);
+  EXPECT_EQ(ActivityTexts(), std::vector<std::string>{kPreparingText});
+  EXPECT_TRUE(processes_.runs[0].waits.empty());
+}
+
+TEST_F(BatchRunTest, WithoutABatchFileOrAStartTheWaitEndsAfterOnePass) {
+  BatchFile not_created;
+  EXPECT_ANY_THROW(not_created.Create(folder_ / "missing", folder_ / "missing"));
+  BatchFile created;
+  created.Create(folder_.path(), folder_.path());
+  FakeProcesses failing;
+  failing.fail_starts = true;
+
+  RunBatchFile(not_created, processes_, ui_, window_);
+  RunBatchFile(created, failing, ui_, window_);
+  // An older RegSQL.BAT in the fallback folder is never started in place of one not created.
+  EXPECT_TRUE(processes_.runs.empty());
+  EXPECT_EQ(ActivityTexts(), std::vector<std::string>(2, kPreparingText));
+}
+
+}  // namespace
+}  // namespace completar

@@ -1,0 +1,217 @@
+#include "provisioning/completar_instalacion.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "fakes/fake_processes.h"
+#include "fakes/fake_registry.h"
+#include "fakes/fake_system.h"
+#include "fakes/fake_ui.h"
+#include "fakes/temp_folder.h"
+#include "provisioning/service_stage.h"
+
+namespace completar {
+namespace {
+
+using testing::FakeProcesses;
+using testing::FakeRegistry;
+using testing::FakeSystem;
+using testing::FakeUi;
+using testing::ReadFileBytes;
+using testing::TempFolder;
+using testing::WriteFileBytes;
+namespace fs = std::filesystem;
+
+const std::string kServerKey = "SOFTWARE\\Microsoft\\Microsoft SQL Server\\";
+const std::string kServiceStart = "NET START \"SQL Server (DIDEVUR)\"";
+const std::string kPreparing = "Preparando los datos iniciales ";
+const char* const kStoredScripts[] = {
+    "CrearBaseDeDatos.sql", "CrearUser.sql", "Completo_En_Jqftihyjqkhz.sql",
+    "Completo.sql",         "DEFAULT.sql",   "DEDODUVIZAZ.sql"};
+
+std::vector<std::string> Texts(std::initializer_list<std::string> texts) { return texts; }
+
+// The status texts of a run that writes the whole batch file, up to the wait.
+std::vector<std::string> FullRunTexts(const std::string& name) {
+  return {"Copiando Bases de Datos",    "Iniciando Servicios de SQL SERVER",
+          "Inicializando Base",         "Reconfigurando el Servidor",
+          "Creando Base de Datos",      "Creando Usuarios principales",
+          "Creando EN_JQFTIHYJQKHZ",    "Creando " + name,
+          "Configurando " + name,       "Configurando MENU",
+          "Reconfigurando Instalacion", "Creando USUARIOS"};
+}
+
+int LineCount(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Start-up and the sequence with recording fakes, on real temporary folders: the program's
+// folder (settings file, stored scripts) and the tools folder that the registry names.
+class SequenceTest : public ::testing::Test {
+ protected:
+  SequenceTest() {
+    system_.program_folder = program_.path();
+    system_.computer_name = "PC01";
+    system_.environment["COMPLETAR_ON_ERROR"] = "abort";
+    WriteFileBytes(program_ / "completar-instalacion.ini",
+                   "[Claves]\nsa=Xuts3813\nEhyvbkprlmtje=7\nSUPERVISOR KORVANE MC=ZEBU@\n"
+                   "Vuvuduza=01163539\n");
+    for (const char* script : kStoredScripts) WriteFileBytes(program_ / script, "-- stored\r\n");
+    // What the batch run would see: the file started and the login scripts beside it.
+    processes_.on_start = [this](const std::string& command_line) {
+      if (command_line == kServiceStart) return;
+      batch_started_ = ReadFileBytes(tools_ / "RegSQL.BAT");
+      login_scripts_at_start_ = fs::exists(tools_ / "user5.sql");
+    };
+  }
+
+  void RegisterInstance(const std::string& version = std::string("10.50.1600.1") + '\0') {
+    registry_.AddValue(kServerKey + "DIDEVUR\\MSSQLServer\\CurrentVersion", "CurrentVersion",
+                       kRegSz, version);
+    registry_.AddValue(kServerKey + "100\\Tools\\Setup", "SQLPath", kRegSz, tools_.path() + '\0');
+    registry_.AddKey(kLoginModeKey);
+  }
+
+  int Run(const std::string& argument_text) {
+    system_.argument_text = argument_text;
+    frmSetup1 form(platform_, CompletarInstalacion);
+    return form.Form_Load();
+  }
+
+  std::vector<std::string> StartedCommands() const {
+    std::vector<std::string> commands;
+    for (const auto& run : processes_.runs) commands.push_back(run.command_line);
+    return commands;
+  }
+
+  bool LoginModeWritten() const {
+    for (const std::string& call : registry_.calls) {
+      if (call.rfind("SetValue(", 0) == 0 &&
+          call.find("LoginMode, 1, 2 bytes) = 0") != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  TempFolder program_, tools_;
+  FakeSystem system_;
+  FakeUi ui_;
+  FakeProcesses processes_;
+  FakeRegistry registry_;
+  Platform platform_{system_, ui_, registry_, processes_};
+  std::string batch_started_;
+  bool login_scripts_at_start_ = false;
+};
+
+TEST_F(SequenceTest, DefaultSetWritesRunsAndRemovesTheBatchFile) {
+  RegisterInstance();
+  processes_.polls_while_running = 2;
+  EXPECT_EQ(Run(""), kExitNormal);
+
+  std::vector<std::string> texts = FullRunTexts("RAZEVOVUZAZ");
+  for (const char* mark : {"", "-", "¦"}) texts.push_back(kPreparing + mark);
+  EXPECT_EQ(ui_.status_texts, texts);
+  EXPECT_EQ(ui_.events.back(), "hide");
+  EXPECT_TRUE(LoginModeWritten());
+  EXPECT_EQ(StartedCommands(),
+            (std::vector<std::string>{kServiceStart,
+                                      "\"" + tools_.path() + kPathSeparator + "RegSQL.BAT\""}));
+  EXPECT_EQ(LineCount(batch_started_), 17);
+  EXPECT_NE(batch_started_.find("SQLcmd.EXE  -S PC01\\DIDEVUR -U sa  -P Xuts3813 -i "),
+            std::string::npos);
+  EXPECT_TRUE(login_scripts_at_start_);
+  // The passwords in the batch file and the login scripts are gone once the run is over.
+  for (const char* secret :
+       {"RegSQL.BAT", "user1.sql", "user2.sql", "user3.sql", "user4.sql", "user5.sql"}) {
+    EXPECT_FALSE(fs::exists(tools_ / secret)) << secret;
+  }
+  EXPECT_EQ(ReadFileBytes(program_ / "Temp.sql"), "USE RAZEVOVUZAZ\r\n-- stored\r\n");
+  EXPECT_EQ(system_.slept,
+            std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(12000)});
+}
+
+TEST_F(SequenceTest, NamedSetUsesTheCommandLineValuesAndItsOwnCreateScripts) {
+  RegisterInstance();
+  system_.environment["COMPLETAR_WAIT_MS"] = "5";
+  EXPECT_EQ(Run("srv01@Empresa1@usr@pw@"), kExitNormal);
+
+  std::vector<std::string> texts = FullRunTexts("Empresa1");
+  texts.push_back(kPreparing);
+  EXPECT_EQ(ui_.status_texts, texts);
+  EXPECT_EQ(LineCount(batch_started_), 18);
+  EXPECT_NE(batch_started_.find("SQLcmd.EXE  -S srv01 -U usr  -P pw -i "), std::string::npos);
+  EXPECT_NE(batch_started_.find("CrearBaseDeDatosNew2.sql"), std::string::npos);
+  EXPECT_TRUE(fs::exists(program_ / "CrearBaseDeDatosNew.sql"));
+  EXPECT_EQ(ReadFileBytes(program_ / "Temp1.sql"), "USE Empresa1\r\n-- stored\r\n");
+  EXPECT_EQ(system_.slept, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(5)});
+}
+
+TEST_F(SequenceTest, ServerWithoutDatabaseRunsTheDefaultSetOnThisComputer) {
+  RegisterInstance();
+  EXPECT_EQ(Run("srv01@@usr@pw@"), kExitNormal);
+  std::vector<std::string> texts = FullRunTexts("RAZEVOVUZAZ");
+  texts.push_back(kPreparing);
+  EXPECT_EQ(ui_.status_texts, texts);
+  EXPECT_EQ(LineCount(batch_started_), 17);
+  EXPECT_EQ(batch_started_.find("srv01"), std::string::npos);
+  EXPECT_NE(batch_started_.find("-S PC01\\DIDEVUR -U sa  -P Xuts3813"), std::string::npos);
+}
+
+TEST_F(SequenceTest, WithoutTheInstanceNothingIsWrittenOrStarted) {
+  EXPECT_EQ(Run("srv01@@usr@pw@"), kExitNormal);
+  EXPECT_EQ(ui_.status_texts, Texts({"Copiando Bases de Datos", "Iniciando Servicios de SQL SERVER",
+                                     "Inicializando Base", "Reconfigurando el Servidor"}));
+  EXPECT_EQ(ui_.events.back(), "hide");
+  EXPECT_FALSE(LoginModeWritten());
+  EXPECT_TRUE(processes_.runs.empty());
+  EXPECT_TRUE(system_.slept.empty());
+  EXPECT_FALSE(fs::exists(program_ / "RegSQL.BAT"));
+  EXPECT_FALSE(fs::exists(program_ / "Temp.sql"));
+}
+
+TEST_F(SequenceTest, AFailingDiscoveryCountsAsInstalled) {
+  // A value without bytes makes the discovery fail; the batch file then goes to the working
+  // folder, since no tools folder was found.
+  RegisterInstance("");
+  EXPECT_EQ(Run(""), kExitNormal);
+  std::vector<std::string> texts = FullRunTexts("RAZEVOVUZAZ");
+  texts.push_back(kPreparing);
+  EXPECT_EQ(ui_.status_texts, texts);
+  EXPECT_TRUE(LoginModeWritten());
+  EXPECT_EQ(StartedCommands(),
+            (std::vector<std::string>{kServiceStart,
+                                      "\"" + program_.path() + kPathSeparator + "RegSQL.BAT\""}));
+}
+
+TEST_F(SequenceTest, ABatchFileThatCannotBeCreatedStillGivesOnePollAndTheWait) {
+  RegisterInstance();
+  fs::remove_all(tools_.path());
+  // The working folder does not exist either; the company list that start-up keeps there fails
+  // too, and that failure is ignored.
+  ui_.default_answer = kIdIgnore;
+  EXPECT_EQ(Run("Ruta:" + (program_ / "missing")), kExitNormal);
+  std::vector<std::string> texts = FullRunTexts("RAZEVOVUZAZ");
+  texts.push_back(kPreparing);
+  EXPECT_EQ(ui_.status_texts, texts);
+  EXPECT_EQ(StartedCommands(), std::vector<std::string>{kServiceStart});
+  EXPECT_EQ(system_.slept,
+            std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(12000)});
+  EXPECT_EQ(ui_.events.back(), "hide");
+}
+
+TEST_F(SequenceTest, AnUnsafeCommandLineValueIsRefusedBeforeAnythingIsDone) {
+  RegisterInstance();
+  EXPECT_EQ(Run("srv@Empresa1@usr@se\"creto@"), kExitAborted);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_NE(ui_.messages[0].text.find("La clave de SQL contiene comillas dobles"),
+            std::string::npos);
+  EXPECT_EQ(ui_.messages[0].text.find("creto"), std::string::npos);
+  EXPECT_TRUE(ui_.status_texts.empty());
+  EXPECT_TRUE(processes_.runs.empty());
+  EXPECT_FALSE(LoginModeWritten());
+}
+
+}  // namespace
+}  // namespace completar

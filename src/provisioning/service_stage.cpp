@@ -1,0 +1,23 @@
+#include "provisioning/service_stage.h"
+
+#include <string>
+
+#include "discovery/sql_instalado.h"
+#include "provisioning/batch_lines.h"
+#include "provisioning/provisioning_step.h"
+
+namespace completar {
+
+void RunServiceStage(RegAccess& reg, Processes& processes) {
+  std::string PathSQL;
+  std::string PathTools;
+  if (!ConditionHolds([&] { return SQLInstalado(reg, PathSQL, PathTools); })) return;
+  // Mixed mode: SQL Server logins as well as Windows logins.
+  TryStep([&] {
+    reg.SetRegSetting("LoginMode", "2", RegArgs{.Key = kHkeyLocalMachine, .SubKey = kLoginModeKey});
+  });
+  // Started and let go: the batch file starts the service again on its first line.
+  TryStep([&] { processes.Start(ServiceStartCommand(kInstanceName)); });
+}
+
+}  // namespace completar

@@ -1,0 +1,54 @@
+// Recording Processes: every started command line, and processes that run for a given number of
+// polls.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace completar::testing {
+
+struct FakeRun {
+  std::string command_line;
+  int polls_while_running = 0;                   // ExitCode() answers kStillActive this often
+  std::vector<std::chrono::milliseconds> waits;  // the timeouts given to Wait()
+  int exit_code_reads = 0;
+};
+
+class FakeProcesses : public Processes {
+ public:
+  std::unique_ptr<Process> Start(const std::string& command_line) override {
+    if (on_start) on_start(command_line);
+    if (fail_starts) throw std::runtime_error("CreateProcessW: cannot start");
+    runs.push_back({command_line, polls_while_running, {}, 0});
+    return std::make_unique<FakeProcess>(runs.back());
+  }
+
+  // How many polls each started process stays running.
+  int polls_while_running = 0;
+  bool fail_starts = false;
+  // Called with each command line before it is started (for instance to look at files).
+  std::function<void(const std::string&)> on_start;
+  std::deque<FakeRun> runs;  // a deque keeps the references that the processes hold
+
+ private:
+  class FakeProcess : public Process {
+   public:
+    explicit FakeProcess(FakeRun& run) : run_(run) {}
+    std::uint32_t ExitCode() override {
+      return ++run_.exit_code_reads <= run_.polls_while_running ? kStillActive : 0;
+    }
+    void Wait(std::chrono::milliseconds timeout) override { run_.waits.push_back(timeout); }
+
+   private:
+    FakeRun& run_;
+  };
+};
+
+}  // namespace completar::testing

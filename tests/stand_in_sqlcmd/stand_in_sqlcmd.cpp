@@ -1,0 +1,82 @@
+// A stand-in for the SQL Server query tool, used by the end-to-end tests and the demo: it runs no
+// SQL. It records its arguments, writes the log that -o names (the input script copied into it),
+// and fails, as the real tool does, when the -i script is missing.
+//
+//   STAND_IN_SQLCMD_RECORD   file to which every call appends "== call" and one "[argument]" line
+//                            per argument
+//   STAND_IN_SQLCMD_CAPTURE  file copied to the same name plus ".captured" at the first call
+//                            (how the tests keep a file that the program removes later)
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kBanner = "sqlcmd stand-in (tests of completar-instalacion): no SQL is run.";
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  text = bytes.str();
+  return true;
+}
+
+void Record(const char* record_file, const std::vector<std::string>& arguments) {
+  std::ofstream out(record_file, std::ios::binary | std::ios::app);
+  out << "== call\n";
+  for (const std::string& argument : arguments) out << '[' << argument << "]\n";
+}
+
+void CaptureOnce(const std::string& path) {
+  const std::string copy = path + ".captured";
+  std::string existing;
+  if (ReadFile(copy, existing)) return;
+  std::string text;
+  if (ReadFile(path, text)) std::ofstream(copy, std::ios::binary) << text;
+}
+
+// The value of an option: attached ("-Qtext") or the next argument ("-i file").
+std::string OptionValue(const std::vector<std::string>& arguments, char option) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument.size() < 2 || argument[0] != '-' || argument[1] != option) continue;
+    if (argument.size() > 2) return argument.substr(2);
+    if (i + 1 < arguments.size()) return arguments[i + 1];
+  }
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::cout << kBanner << '\n';
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (const char* record_file = std::getenv("STAND_IN_SQLCMD_RECORD"))
+    Record(record_file, arguments);
+  if (const char* capture = std::getenv("STAND_IN_SQLCMD_CAPTURE")) CaptureOnce(capture);
+
+  const std::string input = OptionValue(arguments, 'i');
+  const std::string log = OptionValue(arguments, 'o');
+  std::string script;
+  const bool input_missing = !input.empty() && !ReadFile(input, script);
+  std::ostringstream report;
+  report << kBanner << "\r\nServer: " << OptionValue(arguments, 'S')
+         << "\r\nLogin: " << OptionValue(arguments, 'U') << "\r\nInput: " << input << "\r\n";
+  if (input_missing) {
+    report << "Sqlcmd: '" << input << "': Invalid filename.\r\n";
+  } else {
+    report << "----\r\n" << script;
+  }
+  if (!log.empty()) std::ofstream(log, std::ios::binary) << report.str();
+  if (input_missing) {
+    std::cerr << "Sqlcmd: '" << input << "': Invalid filename.\n";
+    return 1;
+  }
+  return 0;
+}
