@@ -52,7 +52,7 @@ bool IsUtf16(std::string_view bytes) { return bytes.starts_with("\xFF\xFE"); }
 std::vector<std::string> RawLines(std::string bytes) {
   const std::size_t unit = IsUtf16(bytes) ? 2 : 1;
   // Half a code unit at the end of a UTF-16 file is completed by a write after it.
-  if (unit == 2 && bytes.size() % 2 == 1) bytes += '\0';
+  if (unit == 2 && bytes.size() % 2 == 1) bytes += '\xD8';
   const auto is = [&](std::size_t pos, char c) {
     return bytes[pos] == c && (unit == 1 || bytes[pos + 1] == '\0');
   };

@@ -343,8 +343,9 @@ std::string RegistryFile::Encode(const std::string& utf8) const {
 std::string RegistryFile::Splice(std::size_t begin, std::size_t end,
                                  const std::string& insert) const {
   // A UTF-16 file cut short in the middle of its last code unit: the unit is completed, so that
-  // what is added after it stays aligned and readable.
-  const std::string padding = (utf16_ && begin % 2 == 1) ? std::string(1, '\0') : std::string();
+  // what is added after it stays aligned and readable. It becomes a lone high surrogate, which
+  // reads as the same replacement character as the half unit: what the file says stays the same.
+  const std::string padding = (utf16_ && begin % 2 == 1) ? std::string(1, '\xD8') : std::string();
   return bytes_.substr(0, begin) + padding + insert + bytes_.substr(end);
 }
 

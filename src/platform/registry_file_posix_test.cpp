@@ -197,21 +197,20 @@ TEST(RegistryFile, AContinuedLineLeftUnfinishedDoesNotSwallowTheNextSection) {
 TEST(RegistryFile, Utf16FileCutInTheMiddleOfACharacterStaysReadableAfterAWrite) {
   std::string bytes = "\xFF\xFE";
   for (char16_t c :
-       std::u16string_view(u"[HKEY_LOCAL_MACHINE\\A]\r\n\"A\"=\"a\"\r\n[HKEY_LOCAL_MACHINE\\K]")) {
+       std::u16string_view(u"[HKEY_LOCAL_MACHINE\\A]\r\n\"A\"=\"a\"\r\n[HKEY_LOCAL_MACHINE\\B")) {
     bytes += static_cast<char>(c & 0xFF);
     bytes += static_cast<char>(c >> 8);
   }
-  bytes += 'x';  // half a code unit
+  bytes += ']';  // half a code unit: no character, so the last line names no key
   const RegistryFile file(bytes);
-  for (const KeyPath& key : {KeyPath{"K"}, KeyPath{}}) {
-    const auto written = file.WithValue(key, "V", kRegSz, std::string("2\0", 2));
-    ASSERT_TRUE(written.has_value());
-    EXPECT_EQ(written->substr(0, bytes.size()), bytes);
-    const RegistryFile reread(*written);
-    ASSERT_TRUE(reread.FindValue(key, "V").has_value());
-    EXPECT_EQ(reread.FindValue(key, "V")->bytes, std::string("2\0", 2));
-    EXPECT_EQ(reread.FindValue({"A"}, "A")->bytes, std::string("a\0", 2));
-  }
+  const auto written = file.WithValue({}, "V", kRegSz, std::string("2\0", 2));
+  ASSERT_TRUE(written.has_value());
+  EXPECT_EQ(written->substr(0, bytes.size()), bytes);
+  const RegistryFile reread(*written);
+  ASSERT_TRUE(reread.FindValue({}, "V").has_value());
+  EXPECT_EQ(reread.FindValue({}, "V")->bytes, std::string("2\0", 2));
+  EXPECT_EQ(reread.FindValue({"A"}, "A")->bytes, std::string("a\0", 2));
+  EXPECT_FALSE(reread.HasKey({"B"}));
 }
 
 TEST(RegistryFile, CharactersOutsideTheCodePageReadAsQuestionMarks) {
