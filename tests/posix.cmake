@@ -4,7 +4,8 @@ foreach(script IN LISTS e2e_scripts)
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME e2e_${name} COMMAND bash ${script} $<TARGET_FILE:completar-instalacion>
                                     $<TARGET_FILE:stand_in_sqlcmd>)
-  set_tests_properties(e2e_${name} PROPERTIES TIMEOUT 120)
+  # The hostile-input test's 100 KB database name alone takes half a minute under the sanitizers.
+  set_tests_properties(e2e_${name} PROPERTIES TIMEOUT 300)
 endforeach()
 
 # A registry file written by hand holds the instance; the tools folder is the built-in one.

@@ -284,7 +284,10 @@ void RegistryFile::ParseSections() {
     if (!value_line) continue;
     const std::size_t first_line = i;
     std::string data = value_line->data;
-    while (IsContinued(data) && i + 1 < lines_.size()) {
+    // A section header is never part of a value, also after a continued line that the file
+    // leaves unfinished.
+    while (IsContinued(data) && i + 1 < lines_.size() &&
+           !TrimLeft(lines_[i + 1].text).starts_with('[')) {
       data = std::string(TrimBoth(data));
       data.pop_back();
       data += TrimLeft(lines_[++i].text);
@@ -339,7 +342,11 @@ std::string RegistryFile::Encode(const std::string& utf8) const {
 
 std::string RegistryFile::Splice(std::size_t begin, std::size_t end,
                                  const std::string& insert) const {
-  return bytes_.substr(0, begin) + insert + bytes_.substr(end);
+  // A UTF-16 file cut short in the middle of its last code unit: the unit is completed, so that
+  // what is added after it stays aligned and readable. It becomes a lone high surrogate, which
+  // reads as the same replacement character as the half unit: what the file says stays the same.
+  const std::string padding = (utf16_ && begin % 2 == 1) ? std::string(1, '\xD8') : std::string();
+  return bytes_.substr(0, begin) + padding + insert + bytes_.substr(end);
 }
 
 std::optional<std::string> RegistryFile::WithValue(const KeyPath& key, const std::string& name,
@@ -372,7 +379,7 @@ std::optional<std::string> RegistryFile::WithValue(const KeyPath& key, const std
   std::string header = "[" + std::string(kRootName);
   for (const std::string& name_part : key) header += "\\" + name_part;
   addition += header + "]" + line_end_ + line + line_end_;
-  return bytes_ + Encode(addition);
+  return Splice(bytes_.size(), bytes_.size(), Encode(addition));
 }
 
 }  // namespace completar

@@ -184,6 +184,35 @@ TEST(RegistryFile, ValuesThatAreNotPlainTextKeepTheirBytes) {
   }
 }
 
+TEST(RegistryFile, AContinuedLineLeftUnfinishedDoesNotSwallowTheNextSection) {
+  // Two backslashes: the line goes on through every empty line that follows.
+  const RegistryFile file("REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"Cut\"=hex:01,\\\\\r\n");
+  const auto written = file.WithValue({}, "V", kRegSz, std::string("2\0", 2));
+  ASSERT_TRUE(written.has_value());
+  const auto value = RegistryFile(*written).FindValue({}, "V");
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ(value->bytes, std::string("2\0", 2));
+}
+
+TEST(RegistryFile, Utf16FileCutInTheMiddleOfACharacterStaysReadableAfterAWrite) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t c :
+       std::u16string_view(u"[HKEY_LOCAL_MACHINE\\A]\r\n\"A\"=\"a\"\r\n[HKEY_LOCAL_MACHINE\\B")) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  bytes += ']';  // half a code unit: no character, so the last line names no key
+  const RegistryFile file(bytes);
+  const auto written = file.WithValue({}, "V", kRegSz, std::string("2\0", 2));
+  ASSERT_TRUE(written.has_value());
+  EXPECT_EQ(written->substr(0, bytes.size()), bytes);
+  const RegistryFile reread(*written);
+  ASSERT_TRUE(reread.FindValue({}, "V").has_value());
+  EXPECT_EQ(reread.FindValue({}, "V")->bytes, std::string("2\0", 2));
+  EXPECT_EQ(reread.FindValue({"A"}, "A")->bytes, std::string("a\0", 2));
+  EXPECT_FALSE(reread.HasKey({"B"}));
+}
+
 TEST(RegistryFile, CharactersOutsideTheCodePageReadAsQuestionMarks) {
   std::string bytes = "\xFF\xFE";
   for (char16_t c : std::u16string_view(u"[HKEY_LOCAL_MACHINE\\K]\r\n\"V\"=\"\u65E5\u00F1\"\r\n")) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "common/ansi_text_file.h"
 #include "platform/files.h"
 
 namespace completar {
@@ -33,17 +34,15 @@ const PosixRegistry::OpenedKey* PosixRegistry::Resolve(RegHandle key) const {
 
 bool PosixRegistry::ReadFile(std::string& bytes) const {
   bytes.clear();
-  FileHandle file;
   try {
-    file = OpenFile(path_, "rb");
+    // Only a regular file: a device such as /dev/zero would be read for ever.
+    ByteReader file(path_);
+    char buffer[8192];
+    for (std::size_t count; (count = file.Read(buffer)) > 0;) bytes.append(buffer, count);
   } catch (const std::system_error& error) {
     return error.code() == std::errc::no_such_file_or_directory;
   }
-  char buffer[8192];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-    bytes.append(buffer, count);
-  return std::ferror(file.get()) == 0;
+  return true;
 }
 
 bool PosixRegistry::ReplaceFile(const std::string& bytes) const {

@@ -114,8 +114,16 @@ TEST_F(PosixRegistryFile, FailedReplaceLeavesTheOldFileWhole) {
 
 TEST_F(PosixRegistryFile, UnreadableFileIsAnErrorNotAnEmptyRegistry) {
   std::filesystem::create_directory(path);
-  RegHandle handle = 0;
-  EXPECT_EQ(Open("", kKeyRead, &handle), kErrorRegistryIoFailed);
+  std::vector<std::string> unreadable = {path};
+  // A device never ends: reading it whole would fill the memory.
+  if (std::filesystem::exists("/dev/zero")) unreadable.push_back("/dev/zero");
+  for (const std::string& file : unreadable) {
+    PosixRegistry registry_file(file);
+    RegHandle handle = 0;
+    EXPECT_EQ(registry_file.OpenKey(kHkeyLocalMachine, "", kKeyRead, &handle),
+              kErrorRegistryIoFailed)
+        << file;
+  }
 }
 
 TEST_F(PosixRegistryFile, WriteKeepsThePermissionsAndLeavesNoTemporaryFile) {
