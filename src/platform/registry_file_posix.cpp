@@ -260,6 +260,11 @@ void RegistryFile::SplitLines() {
       line_end_known = true;
       break;
     }
+    if (line.end == line.text_end && line.text_end >= pos + unit &&
+        (line.text_end - pos) % unit == 0 && unit_at(line.text_end - unit) == '\r') {
+      // A file cut between the CR and the LF of its last line end: the CR still ends the line.
+      line.text_end -= unit;
+    }
     const std::string_view raw = std::string_view(bytes_).substr(pos, line.text_end - pos);
     line.text = utf16_ ? Utf16LeToUtf8(raw) : AnsiToUtf8(raw);
     lines_.push_back(std::move(line));
@@ -340,6 +345,12 @@ std::string RegistryFile::Encode(const std::string& utf8) const {
   return utf16_ ? Utf8ToUtf16Le(utf8) : Utf8ToAnsi(utf8);
 }
 
+std::string RegistryFile::LineEndCompletion(const Line& line) const {
+  if (line.end == line.text_end) return line_end_;
+  const std::size_t unit = utf16_ ? 2 : 1;
+  return bytes_[line.end - unit] == '\n' ? "" : "\n";  // a line end cut after its CR
+}
+
 std::string RegistryFile::Splice(std::size_t begin, std::size_t end,
                                  const std::string& insert) const {
   // A UTF-16 file cut short in the middle of its last code unit: the unit is completed, so that
@@ -364,8 +375,9 @@ std::optional<std::string> RegistryFile::WithValue(const KeyPath& key, const std
   if (const Section* section = LastSectionOf(key)) {
     const Line& after =
         lines_[section->entries.empty() ? section->header_line : section->entries.back().last_line];
-    const bool ended = after.end != after.text_end;
-    return Splice(after.end, after.end, Encode(ended ? line + line_end_ : line_end_ + line));
+    const std::string completion = LineEndCompletion(after);
+    return Splice(after.end, after.end,
+                  Encode(completion.empty() ? line + line_end_ : completion + line));
   }
   if (!HasKey(key)) return std::nullopt;
 
@@ -373,7 +385,7 @@ std::optional<std::string> RegistryFile::WithValue(const KeyPath& key, const std
   std::string addition;
   if (!lines_.empty()) {
     const Line& last = lines_.back();
-    if (last.end == last.text_end) addition += line_end_;
+    addition += LineEndCompletion(last);
     if (!TrimBoth(last.text).empty()) addition += line_end_;
   }
   std::string header = "[" + std::string(kRootName);

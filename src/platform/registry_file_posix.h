@@ -61,6 +61,8 @@ class RegistryFile {
   void SplitLines();
   void ParseSections();
   std::string Encode(const std::string& utf8) const;
+  // What ends a line that the file leaves without a complete line end: nothing when it has one.
+  std::string LineEndCompletion(const Line& line) const;
   const Entry* FindEntry(const KeyPath& key, const std::string& name) const;
   const Section* LastSectionOf(const KeyPath& key) const;
   std::string Splice(std::size_t begin, std::size_t end, const std::string& insert) const;

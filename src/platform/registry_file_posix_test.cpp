@@ -194,6 +194,19 @@ TEST(RegistryFile, AContinuedLineLeftUnfinishedDoesNotSwallowTheNextSection) {
   EXPECT_EQ(value->bytes, std::string("2\0", 2));
 }
 
+TEST(RegistryFile, FileCutBetweenCrAndLfKeepsItsLastValueThroughAWrite) {
+  const RegistryFile file("REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\K]\r\n\"A\"=\"a\"\r");
+  ASSERT_TRUE(file.FindValue({"K"}, "A").has_value());
+  for (const KeyPath& key : {KeyPath{"K"}, KeyPath{}}) {
+    const auto written = file.WithValue(key, "V", kRegSz, std::string("2\0", 2));
+    ASSERT_TRUE(written.has_value());
+    const RegistryFile reread(*written);
+    ASSERT_TRUE(reread.FindValue(key, "V").has_value());
+    ASSERT_TRUE(reread.FindValue({"K"}, "A").has_value());
+    EXPECT_EQ(reread.FindValue({"K"}, "A")->bytes, std::string("a\0", 2));
+  }
+}
+
 TEST(RegistryFile, Utf16FileCutInTheMiddleOfACharacterStaysReadableAfterAWrite) {
   std::string bytes = "\xFF\xFE";
   for (char16_t c :
