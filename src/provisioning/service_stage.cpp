@@ -8,16 +8,20 @@
 
 namespace completar {
 
-void RunServiceStage(RegAccess& reg, Processes& processes) {
+void RunServiceStage(RegAccess& reg, Processes& processes, RunReport& report) {
   std::string PathSQL;
   std::string PathTools;
-  if (!ConditionHolds([&] { return SQLInstalado(reg, PathSQL, PathTools); })) return;
+  if (!ConditionHolds(report, kFindInstanceStep,
+                      [&] { return SQLInstalado(reg, PathSQL, PathTools); })) {
+    return;
+  }
   // Mixed mode: SQL Server logins as well as Windows logins.
-  TryStep([&] {
+  TryStep(report, "Activar el inicio de sesión de SQL Server (LoginMode)", [&] {
     reg.SetRegSetting("LoginMode", "2", RegArgs{.Key = kHkeyLocalMachine, .SubKey = kLoginModeKey});
   });
   // Started and let go: the batch file starts the service again on its first line.
-  TryStep([&] { processes.Start(ServiceStartCommand(kInstanceName)); });
+  TryStep(report, "Iniciar el servicio SQL Server (DIDEVUR)",
+          [&] { processes.Start(ServiceStartCommand(kInstanceName)); });
 }
 
 }  // namespace completar
