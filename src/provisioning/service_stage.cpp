@@ -1,5 +1,6 @@
 #include "provisioning/service_stage.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "discovery/sql_instalado.h"
@@ -17,7 +18,12 @@ void RunServiceStage(RegAccess& reg, Processes& processes, RunReport& report) {
   }
   // Mixed mode: SQL Server logins as well as Windows logins.
   TryStep(report, "Activar el inicio de sesión de SQL Server (LoginMode)", [&] {
-    reg.SetRegSetting("LoginMode", "2", RegArgs{.Key = kHkeyLocalMachine, .SubKey = kLoginModeKey});
+    const long status = reg.SetRegSetting(
+        "LoginMode", "2", RegArgs{.Key = kHkeyLocalMachine, .SubKey = kLoginModeKey});
+    if (status != kErrorSuccess) {
+      throw std::runtime_error("el registro responde con el código " + std::to_string(status) +
+                               ".");
+    }
   });
   // Started and let go: the batch file starts the service again on its first line.
   TryStep(report, "Iniciar el servicio SQL Server (DIDEVUR)",
