@@ -23,15 +23,6 @@ source "$(dirname "$0")/posix_installation.sh"
 record() { printf '%s' "$work/app/completar-instalacion.log"; }
 message_title='== completar-instalacion =='
 
-# check_record STATUS: one run in the record, from its header to its exit status.
-check_record() {
-  [ "$(grep -c '^== 20' "$(record)")" = 1 ] || fail "not one header in the record"
-  head -n 1 "$(record)" | grep -q '^== 20[0-9-]* [0-9:]* completar-instalacion 1\.' ||
-    fail "header: $(head -n 1 "$(record)")"
-  [ "$(tail -n 1 "$(record)" | tr -d '\r')" = "== fin, estado de salida $1" ] ||
-    fail "closing line: $(tail -n 1 "$(record)")"
-}
-
 expect_message() {  # expect_message TEXT...: the outcome message on stderr holds every TEXT
   local text
   expect_contains "$work/err.txt" "$message_title"
@@ -43,7 +34,7 @@ expect_message() {  # expect_message TEXT...: the outcome message on stderr hold
 new_installation
 run
 check_run default "$host\\DIDEVUR" sa Xuts3813
-check_record 0
+check_record "$(record)" 0
 [ "$(grep -c ': correcta' "$(record)")" = 11 ] || fail "not every run recorded as good"
 [ "$(grep -c 'resultado desconocido' "$(record)")" = 2 ] || fail "statements not recorded"
 expect_contains "$(record)" "consulta $APP/CrearUser.sql, registro ${TOOLS}CrearUser.Log: correcta"
@@ -53,7 +44,7 @@ login_failed="Msg 18456, Level 14, State 1, Server $host\\DIDEVUR, Line 1|Login 
 new_installation
 STAND_IN_SQLCMD_FAIL="CrearUser.sql=$login_failed" run
 expect_status 2 "$status" "login refused"
-check_record 2
+check_record "$(record)" 2
 error_line="Msg 18456, Level 14, State 1, Server $host\\DIDEVUR, Line 1: Login failed for user 'sa'."
 expect_contains "$(record)" "consulta $APP/CrearUser.sql, registro ${TOOLS}CrearUser.Log: error: $error_line"
 expect_message "- CrearUser.sql: $error_line"
@@ -63,7 +54,7 @@ expect_message "- CrearUser.sql: $error_line"
 new_installation
 STAND_IN_SQLCMD_NO_LOG=user3.sql run
 expect_status 2 "$status" "log not written"
-check_record 2
+check_record "$(record)" 2
 expect_contains "$(record)" "registro ${TOOLS}user3.Log: falta el registro"
 expect_message "- user3.sql: no ha dejado registro (user3.Log)"
 
@@ -81,7 +72,7 @@ for log in "${DEFAULT_LOGS[@]}"; do expect_absent "$work/tools/$log"; done
 new_installation
 STAND_IN_SQLCMD_END_BATCH=Temp.sql run
 expect_status 2 "$status" "batch killed"
-check_record 2
+check_record "$(record)" 2
 expect_contains "$(record)" "paso fallido: Ejecutar RegSQL.BAT: terminó antes de tiempo, interrumpido desde fuera"
 [ "$(grep -c ': correcta' "$(record)")" = 4 ] || fail "runs after the kill recorded as good"
 expect_message "Ejecutar RegSQL.BAT: terminó antes de tiempo"
@@ -92,7 +83,7 @@ new_installation
 printf 'Windows Registry Editor Version 5.00\r\n' >"$work/app/registry.reg"
 run
 expect_status 2 "$status" "instance not found"
-check_record 2
+check_record "$(record)" 2
 expect_message "- Instancia DIDEVUR: no está instalada en este equipo"
 
 # Unattended with a working folder that does not exist: Abort at once, nothing shown.
@@ -102,7 +93,7 @@ status=0
   timeout 5 ./completar-instalacion /quiet "Ruta:$work/missing" >"$work/out.txt" \
   2>"$work/err.txt" </dev/null) || status=$?
 expect_status 1 "$status" "/quiet with a missing folder"
-check_record 1
+check_record "$(record)" 1
 expect_contains "$(record)" "línea de órdenes desatendida, Ruta: \"$work/missing\""
 expect_contains "$(record)" "error de inicio, anulado: "
 expect_contains "$(record)" "$work/missing/Bases.TXT"
@@ -113,7 +104,7 @@ expect_absent "$work/record.txt"
 new_installation
 run --quiet
 expect_status 0 "$status" "--quiet, good run"
-check_record 0
+check_record "$(record)" 0
 [ ! -s "$work/err.txt" ] || fail "--quiet wrote: $(cat "$work/err.txt")"
 check_job default "$host\\DIDEVUR" sa Xuts3813 RAZEVOVUZAZ
 
