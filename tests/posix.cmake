@@ -24,4 +24,6 @@ target_link_libraries(write_generated_sql PRIVATE completar_core)
 add_test(NAME tsql_generated_scripts
          COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tsql/check_generated_sql.py
                  $<TARGET_FILE:write_generated_sql>)
-set_tests_properties(tsql_generated_scripts PROPERTIES TIMEOUT 900)
+# No bytecode cache in the source tree.
+set_tests_properties(tsql_generated_scripts PROPERTIES TIMEOUT 900
+                     ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
