@@ -1,6 +1,8 @@
 """sqlfluff's T-SQL dialect with the SQL Server 2008 syntax that the program's scripts use and
-sqlfluff 1.4 does not know. Only what the scripts need is added, each piece as SQL Server 2008
-defines it; everything else is sqlfluff's own tsql dialect, unchanged."""
+sqlfluff 1.4 does not know: CREATE LOGIN ... WITH PASSWORD, DROP LOGIN, EXEC of a text built
+from literals and variables, CREATE DATABASE with its files, "]]" and "[" inside brackets, and
+identifiers with letters of any script and "$". Each statement follows its SQL Server 2008
+syntax; everything else is sqlfluff's own tsql dialect, unchanged."""
 
 import sqlfluff
 from sqlfluff.core import FluffConfig
