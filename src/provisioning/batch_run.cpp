@@ -26,7 +26,7 @@ void WaitForBatchRun(Process* process, Ui& ui, frmMessage& window) {
 }  // namespace
 
 void RunBatchFile(BatchFile& batch, Processes& processes, Ui& ui, frmMessage& window) {
-  TryStep([&] { batch.Close(); });
+  TryStep([&] { batch.Finish(); });
   std::unique_ptr<Process> process;
   TryStep([&] {
     if (!batch.created()) throw std::runtime_error("No se ha creado " + batch.path() + ".");

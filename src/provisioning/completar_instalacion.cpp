@@ -2,13 +2,11 @@
 
 #include <charconv>
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "common/bas_common.h"
 #include "common/sql_quoting.h"
 #include "discovery/sql_instalado.h"
-#include "platform/files.h"
 #include "provisioning/batch_file.h"
 #include "provisioning/batch_run.h"
 #include "provisioning/login_scripts.h"
@@ -63,7 +61,8 @@ class MainStage {
     TryStep([&] { batch_.AddServiceLine(kInstanceName); });
     WriteScriptSteps();
     RunBatchFile(batch_, platform_.processes, platform_.ui, window_);
-    RemoveSecrets();
+    // The batch file and the login scripts hold passwords: they go as soon as the run is over.
+    TryStep([&] { batch_.RemoveSecrets(); });
     TryStep([&] { platform_.system.Sleep(WaitAfterBatchRun(platform_.system)); });
   }
 
@@ -92,10 +91,13 @@ class MainStage {
     CopiedScriptLine("DEDODUVIZAZ.sql", "Temp2.sql", "DEDODUVIZAZ.Log");
     ShowStatus(window_, "Reconfigurando Instalacion");
     TryStep(
-        [&] { WriteLoginScripts(batch_.output_folder(), working_.database, form_.settings()); });
+        [&] { WriteLoginScripts(batch_.secrets_folder(), working_.database, form_.settings()); });
     ShowStatus(window_, "Creando USUARIOS");
     for (int i = 1; i <= kLoginScriptCount; ++i) {
-      ScriptLine(batch_.output_folder() + LoginScriptName(i), "user" + std::to_string(i) + ".Log");
+      TryStep([&] {
+        ScriptLine(batch_.secrets_folder() + LoginScriptName(i),
+                   "user" + std::to_string(i) + ".Log");
+      });
     }
   }
 
@@ -121,17 +123,6 @@ class MainStage {
                     UseLine(working_.database), copy);
     });
     StoredScriptLine(copy, log_name);
-  }
-
-  // The batch file and the login scripts hold passwords: they go as soon as the run is over.
-  void RemoveSecrets() {
-    std::vector<std::string> secrets = {batch_.path()};
-    for (int i = 1; i <= kLoginScriptCount; ++i) {
-      secrets.push_back(batch_.output_folder() + LoginScriptName(i));
-    }
-    for (const std::string& path : secrets) {
-      TryStep([&] { std::filesystem::remove(PathFromUtf8(path)); });
-    }
   }
 
   frmSetup1& form_;

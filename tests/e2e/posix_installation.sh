@@ -25,7 +25,7 @@ SEP=/
 
 # new_installation: a fresh program folder with its stored scripts and registry file.
 new_installation() {
-  rm -rf "$work/app" "$work/tools"/* "$work"/*.txt
+  rm -rf "$work/app" "$work/tools"/* "$work"/*.txt "$work/captured.bat"
   mkdir "$work/app"
   cp "$program" "$(dirname "$program")/completar-instalacion.ini" "$work/app/"
   add_stored_scripts "$work/app"
@@ -35,7 +35,8 @@ new_installation() {
 run() {  # run ARGUMENT...: the program in its folder, no terminal; status in $status
   status=0
   (cd "$work/app" && PATH="$work/bin:$PATH" COMPLETAR_WAIT_MS=0 \
-    STAND_IN_SQLCMD_RECORD="$work/record.txt" STAND_IN_SQLCMD_CAPTURE="$work/tools/RegSQL.BAT" \
+    STAND_IN_SQLCMD_RECORD="$work/record.txt" STAND_IN_SQLCMD_CAPTURE="$work/captured.bat" \
+    TMPDIR="$work" \
     ./completar-instalacion "$@" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
 }
 
