@@ -63,7 +63,10 @@ void CheckOpened(HANDLE file, const std::string& path, Expectations expected) {
   if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     Refuse(path, "no es un archivo normal");
   }
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  const bool tagged = GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) &&
+                      (tag.ReparseTag != 0 || (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT));
+  if (tagged || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
     Refuse(path, "es un enlace o punto de reanálisis");
   }
   if (expected.single_link && info.nNumberOfLinks != 1) Refuse(path, "tiene más de un enlace");
