@@ -48,7 +48,7 @@ void CheckBatchEnd(Process& process) {
 
 void RunBatchFile(BatchFile& batch, Processes& processes, Ui& ui, frmMessage& window,
                   RunReport& report) {
-  TryStep(report, "Cerrar RegSQL.BAT", [&] { batch.Close(); });
+  TryStep(report, "Cerrar RegSQL.BAT", [&] { batch.Finish(); });
   std::unique_ptr<Process> process;
   TryStep(report, kRunBatchStep, [&] {
     if (!batch.created()) throw std::runtime_error("No se ha creado " + batch.path() + ".");

@@ -1,4 +1,4 @@
-// Running RegSQL.BAT: close it, start it minimised and wait until its last line has ended, while
+// Running RegSQL.BAT: finish it, start it minimised and wait until its last line has ended, while
 // the status window shows an alternating activity mark.
 #pragma once
 

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "common/bas_common.h"
@@ -76,7 +75,8 @@ class MainStage {
     RemoveOldLogs();
     RunBatchFile(batch_, platform_.processes, platform_.ui, window_, report_);
     JudgeRuns();
-    RemoveSecrets();
+    // The batch file and the login scripts hold passwords: they go as soon as the run is over.
+    TryStep(report_, "Borrar los archivos con claves", [&] { batch_.RemoveSecrets(); });
     TryStep([&] { platform_.system.Sleep(WaitAfterBatchRun(platform_.system)); });
   }
 
@@ -116,11 +116,15 @@ class MainStage {
     CopiedScriptLine("DEDODUVIZAZ.sql", "Temp2.sql", "DEDODUVIZAZ.Log");
     ShowStatus(window_, "Reconfigurando Instalacion");
     TryStep(report_, "Escribir los guiones de usuarios", [&] {
-      WriteLoginScripts(batch_.output_folder(), working_.database, form_.settings());
+      WriteLoginScripts(batch_.secrets_folder(), working_.database, form_.settings());
     });
     ShowStatus(window_, "Creando USUARIOS");
     for (int i = 1; i <= kLoginScriptCount; ++i) {
-      ScriptLine(batch_.output_folder() + LoginScriptName(i), "user" + std::to_string(i) + ".Log");
+      // Without a private folder the batch file was never created, which is reported already.
+      TryStep([&] {
+        ScriptLine(batch_.secrets_folder() + LoginScriptName(i),
+                   "user" + std::to_string(i) + ".Log");
+      });
     }
   }
 
@@ -167,17 +171,6 @@ class MainStage {
       } else {
         report_.QueryToolRunJudged(run.script_or_statement, run.log, JudgeQueryToolLog(run.log));
       }
-    }
-  }
-
-  // The batch file and the login scripts hold passwords: they go as soon as the run is over.
-  void RemoveSecrets() {
-    std::vector<std::string> secrets = {batch_.path()};
-    for (int i = 1; i <= kLoginScriptCount; ++i) {
-      secrets.push_back(batch_.output_folder() + LoginScriptName(i));
-    }
-    for (const std::string& path : secrets) {
-      TryStep(report_, "Borrar " + path, [&] { std::filesystem::remove(PathFromUtf8(path)); });
     }
   }
 

@@ -63,8 +63,9 @@ class SequenceTest : public ::testing::Test {
     // What the batch run would see: the file started and the login scripts beside it.
     processes_.on_start = [this](const std::string& command_line) {
       if (command_line == kServiceStart) return;
-      batch_started_ = ReadFileBytes(tools_ / "RegSQL.BAT");
-      login_scripts_at_start_ = fs::exists(tools_ / "user5.sql");
+      batch_path_ = fs::path(command_line.substr(1, command_line.size() - 2));
+      batch_started_ = ReadFileBytes(batch_path_.string());
+      login_scripts_at_start_ = fs::exists(batch_path_.parent_path() / "user5.sql");
       WriteLogs();
     };
   }
@@ -126,6 +127,7 @@ class SequenceTest : public ::testing::Test {
   FakeProcesses processes_;
   FakeRegistry registry_;
   Platform platform_{system_, ui_, registry_, processes_};
+  fs::path batch_path_;
   std::string batch_started_;
   bool login_scripts_at_start_ = false;
   bool old_log_at_start_ = false;
@@ -142,14 +144,20 @@ TEST_F(SequenceTest, DefaultSetWritesRunsAndRemovesTheBatchFile) {
   EXPECT_EQ(ui_.status_texts, texts);
   EXPECT_EQ(ui_.events.back(), "hide");
   EXPECT_TRUE(LoginModeWritten());
-  EXPECT_EQ(StartedCommands(),
-            (std::vector<std::string>{kServiceStart,
-                                      "\"" + tools_.path() + kPathSeparator + "RegSQL.BAT\""}));
+  // The batch file and the login scripts, which hold passwords, are in a private folder of the
+  // run, gone once the run is over; the logs are in the tools folder.
+  EXPECT_EQ(StartedCommands().size(), 2u);
+  EXPECT_EQ(batch_path_.filename(), "RegSQL.BAT");
+  const fs::path secrets = batch_path_.parent_path();
+  EXPECT_NE(secrets, fs::path(tools_.path()));
   EXPECT_EQ(LineCount(batch_started_), 17);
   EXPECT_NE(batch_started_.find("SQLcmd.EXE  -S PC01\\DIDEVUR -U sa  -P Xuts3813 -i "),
             std::string::npos);
+  EXPECT_NE(batch_started_.find("\"" + (secrets / "user1.sql").string() + "\" -o \"" +
+                                (tools_ / "user1.Log") + "\""),
+            std::string::npos);
   EXPECT_TRUE(login_scripts_at_start_);
-  // The passwords in the batch file and the login scripts are gone once the run is over.
+  EXPECT_FALSE(fs::exists(secrets));
   for (const char* secret :
        {"RegSQL.BAT", "user1.sql", "user2.sql", "user3.sql", "user4.sql", "user5.sql"}) {
     EXPECT_FALSE(fs::exists(tools_ / secret)) << secret;
@@ -253,8 +261,8 @@ TEST_F(SequenceTest, WithoutTheInstanceNothingIsWrittenOrStarted) {
 }
 
 TEST_F(SequenceTest, AFailingDiscoveryCountsAsInstalled) {
-  // A value without bytes makes the discovery fail; the batch file then goes to the working
-  // folder, since no tools folder was found.
+  // A value without bytes makes the discovery fail; the logs then go to the working folder,
+  // since no tools folder was found.
   RegisterInstance("");
   EXPECT_EQ(Run(""), kExitFailed);
   EXPECT_EQ(RecordLines("paso fallido: Buscar la instancia DIDEVUR: "), 2u) << Record();
@@ -262,9 +270,8 @@ TEST_F(SequenceTest, AFailingDiscoveryCountsAsInstalled) {
   texts.push_back(kPreparing);
   EXPECT_EQ(ui_.status_texts, texts);
   EXPECT_TRUE(LoginModeWritten());
-  EXPECT_EQ(StartedCommands(),
-            (std::vector<std::string>{kServiceStart,
-                                      "\"" + program_.path() + kPathSeparator + "RegSQL.BAT\""}));
+  EXPECT_EQ(StartedCommands().size(), 2u);
+  EXPECT_NE(batch_started_.find("\"" + (program_ / "CrearUser.Log") + "\""), std::string::npos);
 }
 
 TEST_F(SequenceTest, ABatchFileThatCannotBeCreatedStillGivesOnePollAndTheWait) {

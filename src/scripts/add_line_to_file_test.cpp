@@ -84,9 +84,9 @@ TEST(AddLineToFile, AFailedCopyIsReportedAndLeavesNoCopyBehind) {
   TempFolder folder;
   WriteFileBytes(folder / "source.sql", "SELECT 1\r\n");
   WriteFileBytes(folder / "file", "");
+  WriteFileBytes(folder / "target", "target");
   std::error_code no_link;
-  std::filesystem::create_symlink("/dev/full", folder / "full", no_link);
-  const bool has_dev_full = !no_link && std::filesystem::exists("/dev/full");
+  std::filesystem::create_symlink(folder / "target", folder / "link", no_link);
 
   const std::string separator(1, kPathSeparator);
   struct Case {
@@ -121,12 +121,13 @@ TEST(AddLineToFile, AFailedCopyIsReportedAndLeavesNoCopyBehind) {
     }
   }
 
-  if (has_dev_full) {
+  // A link planted at the copy's name is not written through, and goes.
+  if (!no_link) {
     FakeUi ui;
-    AddLineToFile(ui, folder.path(), folder / "source.sql", "USE X", "full");
+    AddLineToFile(ui, folder.path(), folder / "source.sql", "USE X", "link");
     EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_FALSE(std::filesystem::is_symlink(folder / "full")) << "a full disk left the copy";
-    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "link"));
+    EXPECT_EQ(ReadFileBytes(folder / "target"), "target");
   }
 }
 

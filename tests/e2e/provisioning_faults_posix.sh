@@ -117,7 +117,7 @@ new_installation
 mkdir "$work/hang"
 printf '#!/bin/sh\necho started >>"%s/hung.txt"\nexec sleep 300\n' "$work" >"$work/hang/sqlcmd"
 chmod +x "$work/hang/sqlcmd"
-(cd "$work/app" && PATH="$work/hang:$work/bin:$PATH" COMPLETAR_WAIT_MS=0 \
+(cd "$work/app" && PATH="$work/hang:$work/bin:$PATH" COMPLETAR_WAIT_MS=0 TMPDIR="$work" \
   exec setsid ./completar-instalacion >/dev/null 2>"$work/err.txt" </dev/null) &
 program_pid=$!
 sleep 3

@@ -31,7 +31,7 @@ TOOLS="$(windows_path "$work/tools")\\"
 SEP='\'
 
 new_installation() {
-  rm -rf "$work/app" "$work/tools"/* "$work"/*.txt
+  rm -rf "$work/app" "$work/tools"/* "$work"/*.txt "$work/captured.bat"
   mkdir "$work/app"
   cp "$program" "$(dirname "$program")/completar-instalacion.ini" "$work/app/"
   add_stored_scripts "$work/app"
@@ -52,7 +52,7 @@ run() {
   shift
   (cd "$work/app" && WINEPATH="$(windows_path "$work/bin")" COMPLETAR_WAIT_MS=0 \
     STAND_IN_SQLCMD_RECORD="$(windows_path "$work/record.txt")" \
-    STAND_IN_SQLCMD_CAPTURE="${TOOLS}RegSQL.BAT" \
+    STAND_IN_SQLCMD_CAPTURE="$(windows_path "$work/captured.bat")" \
     timeout "${RUN_SECONDS:-120}" wine "$presser" --raw "${options[@]}" -- \
     "$(windows_path "$work/app")\\completar-instalacion.exe" \
     "$@" </dev/null >"$work/presser.txt" 2>&1) ||

@@ -4,8 +4,9 @@
 //
 //   STAND_IN_SQLCMD_RECORD   file to which every call appends "== call" and one "[argument]" line
 //                            per argument
-//   STAND_IN_SQLCMD_CAPTURE  file copied to the same name plus ".captured" at the first call
-//                            (how the tests keep a file that the program removes later)
+//   STAND_IN_SQLCMD_CAPTURE  file to which the batch file is copied at the first call whose -i
+//                            script lies beside a RegSQL.BAT (how the tests keep the batch file
+//                            that the program removes later, wherever the program put it)
 //   STAND_IN_SQLCMD_FAIL     "SCRIPT=TEXT;SCRIPT=TEXT...": for an input script of that file name,
 //                            TEXT goes into the log as the real tool writes an error, each "|"
 //                            a line break, and the exit status is 1
@@ -41,12 +42,12 @@ void Record(const char* record_file, const std::vector<std::string>& arguments) 
   for (const std::string& argument : arguments) out << '[' << argument << "]\n";
 }
 
-void CaptureOnce(const std::string& path) {
-  const std::string copy = path + ".captured";
+void CaptureOnce(const std::string& input, const std::string& copy) {
   std::string existing;
   if (ReadFile(copy, existing)) return;
+  const std::string batch = input.substr(0, input.find_last_of("/\\") + 1) + "RegSQL.BAT";
   std::string text;
-  if (ReadFile(path, text)) std::ofstream(copy, std::ios::binary) << text;
+  if (ReadFile(batch, text)) std::ofstream(copy, std::ios::binary) << text;
 }
 
 // The value of an option: attached ("-Qtext") or the next argument ("-i file").
@@ -102,9 +103,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (const char* record_file = std::getenv("STAND_IN_SQLCMD_RECORD"))
     Record(record_file, arguments);
-  if (const char* capture = std::getenv("STAND_IN_SQLCMD_CAPTURE")) CaptureOnce(capture);
-
   const std::string input = OptionValue(arguments, 'i');
+  const char* capture = std::getenv("STAND_IN_SQLCMD_CAPTURE");
+  if (capture != nullptr && !input.empty()) CaptureOnce(input, capture);
   const std::string log = OptionValue(arguments, 'o');
   std::string script;
   const bool input_missing = !input.empty() && !ReadFile(input, script);
