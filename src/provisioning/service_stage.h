@@ -1,6 +1,9 @@
 // The service stage: the instance is switched to mixed-mode login in the registry and its service
-// is started, without waiting for it.
+// is started, without waiting for it. A service that may be running in another mode is stopped
+// first, and that stop is awaited.
 #pragma once
+
+#include <chrono>
 
 #include "discovery/reg_access.h"
 #include "platform/platform.h"
@@ -11,7 +14,11 @@ namespace completar {
 inline constexpr char kLoginModeKey[] =
     "SOFTWARE\\Microsoft\\Microsoft SQL Server\\MSSQL10.DIDEVUR\\MSSQLServer";
 
-// Nothing is written or started when the instance is not installed. Never throws.
+// The longest wait for the service to stop; the start follows in any case.
+inline constexpr std::chrono::seconds kServiceStopWait{60};
+
+// Works in the registry view where the instance was found. Nothing is written or started when the
+// instance is not installed. Never throws.
 void RunServiceStage(RegAccess& reg, Processes& processes);
 
 }  // namespace completar

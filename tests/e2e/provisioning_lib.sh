@@ -16,9 +16,9 @@ add_stored_scripts() {  # add_stored_scripts FOLDER: one recognisable line in ea
   done
 }
 
-# write_registry_file FILE TOOLS_FOLDER: the POSIX build's registry with the instance registered
-# (version 10.50), the client tools' folder as the registry gives it (without a final separator)
-# and the key that holds the login mode.
+# write_registry_file FILE TOOLS_FOLDER [LOGIN_MODE]: the POSIX build's registry with the instance
+# registered (version 10.50), the client tools' folder as the registry gives it (without a final
+# separator) and the login mode (1, Windows only, unless given).
 write_registry_file() {
   cat >"$1" <<REG
 Windows Registry Editor Version 5.00
@@ -30,7 +30,7 @@ Windows Registry Editor Version 5.00
 "SQLPath"="$2"
 
 [HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Microsoft SQL Server\\MSSQL10.DIDEVUR\\MSSQLServer]
-"LoginMode"="1"
+"LoginMode"="${3:-1}"
 REG
 }
 
