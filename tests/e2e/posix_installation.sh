@@ -48,12 +48,7 @@ check_run() {
   local set=$1 name=${5:-RAZEVOVUZAZ}
   expect_status 0 "$status" "$set set"
   check_job "$set" "$2" "$3" "$4" "$name"
-  # Unless the instance was in mixed mode already, the service stage stops the service (and waits
-  # for it) before its start; the batch file starts it again.
-  {
-    [ "$login_mode_before" = 2 ] || printf '== net\n[STOP]\n[SQL Server (DIDEVUR)]\n'
-    printf '== net\n[START]\n[SQL Server (DIDEVUR)]\n%.0s' 1 2
-  } >"$work/expected-net.txt"
+  expected_net "$login_mode_before" >"$work/expected-net.txt"
   expect_same_bytes "$work/net.txt" "$work/expected-net.txt" "service starts"
   expect_contains "$work/app/registry.reg" '"LoginMode"="2"'
   printf '%s\n' "Copiando Bases de Datos" "Iniciando Servicios de SQL SERVER" "Inicializando Base" \

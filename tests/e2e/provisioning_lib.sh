@@ -92,6 +92,14 @@ expected_record() {
     '== call\n%s\n[-d]\n[MASTER]\n[-Q%s]\n'
 }
 
+# expected_net LOGIN_MODE_BEFORE: the stand-in NET's record of a run. Unless the instance was in
+# mixed mode already, the service stage stops the service (and waits for it) before its start;
+# the batch file starts it again.
+expected_net() {
+  [ "$1" = 2 ] || printf '== net\n[STOP]\n[SQL Server (DIDEVUR)]\n'
+  printf '== net\n[START]\n[SQL Server (DIDEVUR)]\n%.0s' 1 2
+}
+
 # check_job SET SERVER LOGIN PASSWORD NAME: what every finished run leaves in $work (values as
 # typed): the batch file as the stand-in kept it, the query-tool runs, the logs with their input
 # scripts, and no batch file or login script left behind.
