@@ -57,7 +57,8 @@ add_executable(status_window_show
 target_link_libraries(status_window_show PRIVATE completar_core)
 target_sources(status_window_show PRIVATE ${PROGRAM_RESOURCES})
 
-# The instance registered with `reg add` in the prefix's real registry is found by SQLInstalado.
+# The instance registered with `reg add` in the 64-bit view of the prefix's real registry is found
+# there by SQLInstalado.
 # Tests that touch these keys share the resource lock so that none removes another's keys.
 set(SQL_SERVER_KEY "HKLM\\SOFTWARE\\Microsoft\\Microsoft SQL Server")
 set(INSTANCE_FOLDER "C:\\Program Files\\Microsoft SQL Server\\MSSQL10_50.DIDEVUR\\MSSQL")
@@ -66,19 +67,19 @@ set(REG ${CMAKE_CROSSCOMPILING_EMULATOR} reg)
 
 add_test(NAME sql_instalado.wine_registry.add_version
          COMMAND ${REG} add "${SQL_SERVER_KEY}\\DIDEVUR\\MSSQLServer\\CurrentVersion"
-                 /v CurrentVersion /t REG_SZ /d 10.50.1600.1 /f)
+                 /v CurrentVersion /t REG_SZ /d 10.50.1600.1 /f /reg:64)
 add_test(NAME sql_instalado.wine_registry.add_instance_folder
          COMMAND ${REG} add "${SQL_SERVER_KEY}\\DIDEVUR\\Setup"
-                 /v SQLPath /t REG_SZ /d "${INSTANCE_FOLDER}" /f)
+                 /v SQLPath /t REG_SZ /d "${INSTANCE_FOLDER}" /f /reg:64)
 add_test(NAME sql_instalado.wine_registry.add_tools_folder
          COMMAND ${REG} add "${SQL_SERVER_KEY}\\100\\Tools\\Setup"
-                 /v SQLPath /t REG_SZ /d "${TOOLS_FOLDER}" /f)
+                 /v SQLPath /t REG_SZ /d "${TOOLS_FOLDER}" /f /reg:64)
 add_test(NAME sql_instalado.wine_registry
-         COMMAND sql_instalado_probe True "${INSTANCE_FOLDER}" "${TOOLS_FOLDER}")
+         COMMAND sql_instalado_probe True "${INSTANCE_FOLDER}" "${TOOLS_FOLDER}" 64)
 add_test(NAME sql_instalado.wine_registry.remove_instance
-         COMMAND ${REG} delete "${SQL_SERVER_KEY}\\DIDEVUR" /f)
+         COMMAND ${REG} delete "${SQL_SERVER_KEY}\\DIDEVUR" /f /reg:64)
 add_test(NAME sql_instalado.wine_registry.remove_tools
-         COMMAND ${REG} delete "${SQL_SERVER_KEY}\\100" /f)
+         COMMAND ${REG} delete "${SQL_SERVER_KEY}\\100" /f /reg:64)
 
 set_tests_properties(sql_instalado.wine_registry.add_version
                      sql_instalado.wine_registry.add_instance_folder
@@ -97,11 +98,15 @@ set_tests_properties(sql_instalado.wine_registry.add_version
                      sql_instalado.wine_registry.remove_tools
                      PROPERTIES RESOURCE_LOCK wine_sql_server_registry TIMEOUT 60)
 
-# The whole job under Wine: registry, stand-in query tool on Wine's PATH, Wine's cmd.exe. It
-# registers the instance in the prefix for its run, so it runs alone and holds the registry lock.
+# The recording NET.EXE of the end-to-end test.
+add_executable(stand_in_net ${CMAKE_CURRENT_SOURCE_DIR}/stand_in_net/stand_in_net.cpp)
+
+# The whole job under Wine: registry, stand-in query tool and NET on Wine's PATH, Wine's cmd.exe.
+# It registers the instance in the prefix for its run, so it runs alone and holds the registry
+# lock.
 add_test(NAME e2e_windows_provisioning
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/provisioning_wine.sh
                  $<TARGET_FILE:completar-instalacion> $<TARGET_FILE:stand_in_sqlcmd>
-                 $<TARGET_FILE:dialog_presser>)
+                 $<TARGET_FILE:dialog_presser> $<TARGET_FILE:stand_in_net>)
 set_tests_properties(e2e_windows_provisioning PROPERTIES RUN_SERIAL TRUE TIMEOUT 300
                      RESOURCE_LOCK wine_sql_server_registry)

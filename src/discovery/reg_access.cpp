@@ -18,7 +18,7 @@ auto RegAccess::WithKey(const RegArgs& where, std::uint32_t access, Use use) {
     throw TypeMismatchError(
         "No coinciden los tipos: falta la clave del registro que se debe abrir.");
   }
-  RegHandle key = OpenRegKey(*where.Key, where.SubKey, access);
+  RegHandle key = OpenRegKey(*where.Key, where.SubKey, access, {}, where.View);
   // The key is closed whatever happens while it is used.
   struct Closer {
     RegAccess& access;
@@ -56,10 +56,11 @@ long RegAccess::SetRegSetting(const std::string& Name, const std::string& Data,
 }
 
 RegHandle RegAccess::OpenRegKey(RegHandle Key, const std::optional<std::string>& SubKey,
-                                const std::optional<std::uint32_t>& Access, const std::any&) {
+                                const std::optional<std::uint32_t>& Access, const std::any&,
+                                RegistryView View) {
   RegHandle result = 0;
   try {
-    registry_.OpenKey(Key, SubKey.value_or(""), Access.value_or(kKeyRead), &result);
+    registry_.OpenKey(Key, SubKey.value_or(""), Access.value_or(kKeyRead), View, &result);
   } catch (...) {
     // A name that the registry cannot take opens nothing.
     return 0;

@@ -13,12 +13,17 @@
 
 namespace completar {
 
+// The view that RegAccess opens keys in unless told otherwise: the one a 32-bit program sees.
+inline constexpr RegistryView kRegAccessDefaultView = RegistryView::k32Bit;
+
 // Where a value lives: an open key given by the caller (`KeyHandle`), or else `SubKey` under
-// `Key`, opened for the call and closed again. Missing is different from 0 and the empty text.
+// `Key`, opened for the call in `View` and closed again. Missing is different from 0 and the
+// empty text.
 struct RegArgs {
   std::optional<RegHandle> KeyHandle = {};
   std::optional<RegHandle> Key = {};
   std::optional<std::string> SubKey = {};
+  RegistryView View = kRegAccessDefaultView;
   std::any Reserved = {};  // accepted and never used
 };
 
@@ -44,7 +49,7 @@ class RegAccess {
   // The handle of the opened key, or 0. Access defaults to KEY_READ. Never throws.
   RegHandle OpenRegKey(RegHandle Key, const std::optional<std::string>& SubKey = {},
                        const std::optional<std::uint32_t>& Access = {},
-                       const std::any& Reserved = {});
+                       const std::any& Reserved = {}, RegistryView View = kRegAccessDefaultView);
 
   // Closes the key, ignoring any failure; Key keeps its value. Always returns 0.
   long CloseRegKey(RegHandle& Key);

@@ -12,10 +12,13 @@ namespace {
 using ::testing::ElementsAre;
 
 struct FakeBackend {
-  void AddKey(const std::string& key) { fake.AddKey(key); }
+  static constexpr bool kTwoViews = true;
+  void AddKey(const std::string& key, RegistryView view = kRegAccessDefaultView) {
+    fake.AddKey(key, view);
+  }
   void AddValue(const std::string& key, const std::string& name, std::uint32_t type,
-                const std::string& bytes) {
-    fake.AddValue(key, name, type, bytes);
+                const std::string& bytes, RegistryView view = kRegAccessDefaultView) {
+    fake.AddValue(key, name, type, bytes, view);
   }
   Registry& registry() { return fake; }
 
@@ -35,11 +38,11 @@ TEST_F(RegAccessCalls, ReadOpensForReadingQueriesIn256BytesAndAlwaysCloses) {
   reg.GetRegSetting("Name", {.Key = kHkeyLocalMachine, .SubKey = "SOFTWARE\\X"});
   reg.GetRegSetting("Absent", {.Key = kHkeyLocalMachine, .SubKey = "SOFTWARE\\X"});
   reg.GetRegSetting("Name", {.Key = kHkeyLocalMachine, .SubKey = "SOFTWARE\\Missing"});
-  EXPECT_THAT(fake.calls, ElementsAre("OpenKey(80000002, SOFTWARE\\X, 20019) -> 100 = 0",
+  EXPECT_THAT(fake.calls, ElementsAre("OpenKey(80000002, SOFTWARE\\X, 20019, 32) -> 100 = 0",
                                       "QueryValue(100, Name, 256) = 0", "CloseKey(100) = 0",
-                                      "OpenKey(80000002, SOFTWARE\\X, 20019) -> 104 = 0",
+                                      "OpenKey(80000002, SOFTWARE\\X, 20019, 32) -> 104 = 0",
                                       "QueryValue(104, Absent, 256) = 2", "CloseKey(104) = 0",
-                                      "OpenKey(80000002, SOFTWARE\\Missing, 20019) = 2",
+                                      "OpenKey(80000002, SOFTWARE\\Missing, 20019, 32) = 2",
                                       "QueryValue(0, Name, 256) = 6", "CloseKey(0) = 6"));
 }
 
@@ -50,9 +53,9 @@ TEST_F(RegAccessCalls, WriteOpensForWritingAndSendsTheTextWithItsNul) {
   // A given handle is written to as it is, and stays open.
   reg.SetRegSetting("LoginMode", "", {.KeyHandle = handle, .Key = 0x80000001});
   EXPECT_THAT(fake.calls,
-              ElementsAre("OpenKey(80000002, SOFTWARE\\X, 20006) -> 100 = 0",
+              ElementsAre("OpenKey(80000002, SOFTWARE\\X, 20006, 32) -> 100 = 0",
                           "SetValue(100, LoginMode, 1, 4 bytes) = 0", "CloseKey(100) = 0",
-                          "OpenKey(80000002, SOFTWARE\\X, 20006) -> 104 = 0",
+                          "OpenKey(80000002, SOFTWARE\\X, 20006, 32) -> 104 = 0",
                           "SetValue(104, LoginMode, 1, 1 bytes) = 0"));
   EXPECT_EQ(fake.OpenHandleCount(), 1u);
 }
@@ -70,12 +73,15 @@ TEST_F(RegAccessCalls, ValueWithoutBytesStillClosesTheKey) {
   EXPECT_EQ(fake.OpenHandleCount(), 0u);
 }
 
-TEST_F(RegAccessCalls, OpenDefaultsToTheKeyItselfForReading) {
+TEST_F(RegAccessCalls, OpenDefaultsToTheKeyItselfForReadingInThe32BitView) {
   fake.AddKey("SOFTWARE");
   EXPECT_NE(reg.OpenRegKey(kHkeyLocalMachine), 0u);
   EXPECT_NE(reg.OpenRegKey(kHkeyLocalMachine, std::string("SOFTWARE"), 0x20019u | 0x2u), 0u);
-  EXPECT_THAT(fake.calls, ElementsAre("OpenKey(80000002, , 20019) -> 100 = 0",
-                                      "OpenKey(80000002, SOFTWARE, 2001b) -> 104 = 0"));
+  EXPECT_EQ(
+      reg.OpenRegKey(kHkeyLocalMachine, std::string("SOFTWARE"), {}, {}, RegistryView::k64Bit), 0u);
+  EXPECT_THAT(fake.calls, ElementsAre("OpenKey(80000002, , 20019, 32) -> 100 = 0",
+                                      "OpenKey(80000002, SOFTWARE, 2001b, 32) -> 104 = 0",
+                                      "OpenKey(80000002, SOFTWARE, 20019, 64) = 2"));
 }
 
 }  // namespace

@@ -9,10 +9,15 @@ namespace {
 
 const std::string kServerKey = "SOFTWARE\\Microsoft\\Microsoft SQL Server\\";
 
-std::string ReadMachineSetting(RegAccess& reg, const std::string& name,
-                               const std::string& sub_key) {
-  const std::any value =
-      reg.GetRegSetting(name, RegArgs{.Key = kHkeyLocalMachine, .SubKey = sub_key});
+std::any ReadMachineSetting(RegAccess& reg, const std::string& name, const std::string& sub_key,
+                            RegistryView view) {
+  return reg.GetRegSetting(name,
+                           RegArgs{.Key = kHkeyLocalMachine, .SubKey = sub_key, .View = view});
+}
+
+std::string ReadMachineText(RegAccess& reg, const std::string& name, const std::string& sub_key,
+                            RegistryView view) {
+  const std::any value = ReadMachineSetting(reg, name, sub_key, view);
   return value.has_value() ? std::any_cast<std::string>(value) : std::string();
 }
 
@@ -26,15 +31,22 @@ std::string LocalServer(const std::string& computer_name) {
   return computer_name + "\\" + kInstanceName;
 }
 
-bool SQLInstalado(RegAccess& reg, std::string& PathSQL, std::string& PathTools) {
-  const std::any version = reg.GetRegSetting(
-      "CurrentVersion",
-      RegArgs{.Key = kHkeyLocalMachine,
-              .SubKey = kServerKey + kInstanceName + "\\MSSQLServer\\CurrentVersion"});
+bool SQLInstalado(RegAccess& reg, std::string& PathSQL, std::string& PathTools,
+                  RegistryView* view) {
+  // The 32-bit view first, where a 32-bit server on 64-bit Windows registers itself, then the
+  // 64-bit view of a 64-bit server.
+  const std::string version_key = kServerKey + kInstanceName + "\\MSSQLServer\\CurrentVersion";
+  RegistryView found_in = RegistryView::k32Bit;
+  std::any version = ReadMachineSetting(reg, "CurrentVersion", version_key, found_in);
+  if (!version.has_value()) {
+    found_in = RegistryView::k64Bit;
+    version = ReadMachineSetting(reg, "CurrentVersion", version_key, found_in);
+  }
   if (!version.has_value()) return false;
+  if (view != nullptr) *view = found_in;
   const std::string version_text = std::any_cast<std::string>(version);
 
-  PathSQL = ReadMachineSetting(reg, "SQLPath", kServerKey + kInstanceName + "\\Setup");
+  PathSQL = ReadMachineText(reg, "SQLPath", kServerKey + kInstanceName + "\\Setup", found_in);
   if (PathSQL.empty()) {
     const bool r2 = EqualsIgnoreCase(version_text.substr(0, 5), "10.50");
     PathSQL = BuiltInInstanceFolder(r2 ? SqlServerRelease::k2008R2 : SqlServerRelease::k2008,
@@ -42,7 +54,7 @@ bool SQLInstalado(RegAccess& reg, std::string& PathSQL, std::string& PathTools) 
   }
   DropFinalNul(PathSQL);
 
-  PathTools = ReadMachineSetting(reg, "SQLPath", kServerKey + "100\\Tools\\Setup");
+  PathTools = ReadMachineText(reg, "SQLPath", kServerKey + "100\\Tools\\Setup", found_in);
   if (PathTools.empty()) PathTools = BuiltInToolsFolder();
   DropFinalNul(PathTools);
   return true;

@@ -16,9 +16,11 @@ inline constexpr char kLocalDatabase[] = "RAZEVOVUZAZ";
 // The server name under which this computer's instance is reached: computer "\" instance.
 std::string LocalServer(const std::string& computer_name);
 
-// True when the instance is registered; PathSQL and PathTools then hold its folders (as the
-// registry stores them, or built-in folders that end with a separator). On false both keep the
-// caller's values. The invalid-argument error of a value without bytes passes to the caller.
-bool SQLInstalado(RegAccess& reg, std::string& PathSQL, std::string& PathTools);
+// True when the instance is registered, in the 32-bit registry view or else in the 64-bit one;
+// PathSQL and PathTools then hold its folders (as that view stores them, or built-in folders that
+// end with a separator), and *view, when given, the view where it was found. On false nothing is
+// changed. The invalid-argument error of a value without bytes passes to the caller.
+bool SQLInstalado(RegAccess& reg, std::string& PathSQL, std::string& PathTools,
+                  RegistryView* view = nullptr);
 
 }  // namespace completar

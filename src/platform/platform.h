@@ -28,14 +28,19 @@ inline constexpr long kErrorAccessDenied = 5;
 inline constexpr long kErrorInvalidHandle = 6;
 inline constexpr long kErrorMoreData = 234;
 
+// The view of HKEY_LOCAL_MACHINE\SOFTWARE that a key is opened in. On 64-bit Windows a 32-bit
+// program sees its own copy of that key (Wow6432Node); a 64-bit program sees the other one.
+enum class RegistryView { k32Bit, k64Bit };
+
 // The four registry operations. Key paths and value names are UTF-8; value data crosses as the
 // raw bytes of the ANSI code page, as RegQueryValueExA and RegSetValueExA see them.
 class Registry {
  public:
   virtual ~Registry() = default;
-  // RegOpenKeyExA: *result receives the opened handle, or 0 when the open fails.
+  // RegOpenKeyExA: *result receives the opened handle, or 0 when the open fails. A key opened
+  // under an opened key stays in that key's view.
   virtual long OpenKey(RegHandle key, const std::string& sub_key, std::uint32_t access,
-                       RegHandle* result) = 0;
+                       RegistryView view, RegHandle* result) = 0;
   // RegQueryValueExA: *size holds the buffer's capacity on entry and, on success, the number of
   // bytes copied; a value that does not fit gives kErrorMoreData.
   virtual long QueryValue(RegHandle key, const std::string& name, std::uint32_t* type,

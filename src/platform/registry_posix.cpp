@@ -65,7 +65,7 @@ bool PosixRegistry::ReplaceFile(const std::string& bytes) const {
 }
 
 long PosixRegistry::OpenKey(RegHandle key, const std::string& sub_key, std::uint32_t access,
-                            RegHandle* result) {
+                            RegistryView, RegHandle* result) {
   *result = 0;
   const OpenedKey* parent = Resolve(key);
   if (parent == nullptr) return kErrorInvalidHandle;

@@ -1,6 +1,7 @@
 // The POSIX build's HKEY_LOCAL_MACHINE: a registry export file that every operation reads, and
 // that a write replaces atomically (a temporary file beside it, then a rename). A missing file
-// is an empty registry; a write never creates a key.
+// is an empty registry; a write never creates a key. The file has one view, which both registry
+// views open.
 #pragma once
 
 #include <map>
@@ -18,7 +19,7 @@ class PosixRegistry final : public Registry {
  public:
   explicit PosixRegistry(std::string path) : path_(std::move(path)) {}
 
-  long OpenKey(RegHandle key, const std::string& sub_key, std::uint32_t access,
+  long OpenKey(RegHandle key, const std::string& sub_key, std::uint32_t access, RegistryView view,
                RegHandle* result) override;
   long QueryValue(RegHandle key, const std::string& name, std::uint32_t* type, unsigned char* data,
                   std::uint32_t* size) override;

@@ -16,16 +16,17 @@ namespace completar::testing {
 namespace {
 
 // Keeps the seeded keys and values in a registry file written the way a person would: quoted
-// text where it is plain, hex(n): for everything else.
+// text where it is plain, hex(n): for everything else. The file has one view.
 template <bool kUtf16>
 class FileBackend {
  public:
-  void AddKey(const std::string& key) {
+  static constexpr bool kTwoViews = false;
+  void AddKey(const std::string& key, RegistryView = kRegAccessDefaultView) {
     sections_[key];
     Write();
   }
   void AddValue(const std::string& key, const std::string& name, std::uint32_t type,
-                const std::string& bytes) {
+                const std::string& bytes, RegistryView = kRegAccessDefaultView) {
     sections_[key].push_back("\"" + name + "\"=" + Data(type, bytes));
     Write();
   }
@@ -86,7 +87,7 @@ class PosixRegistryFile : public ::testing::Test {
   PosixRegistry registry{path};
 
   long Open(const std::string& sub_key, std::uint32_t access, RegHandle* handle) {
-    return registry.OpenKey(kHkeyLocalMachine, sub_key, access, handle);
+    return registry.OpenKey(kHkeyLocalMachine, sub_key, access, RegistryView::k32Bit, handle);
   }
 };
 
@@ -120,7 +121,7 @@ TEST_F(PosixRegistryFile, UnreadableFileIsAnErrorNotAnEmptyRegistry) {
   for (const std::string& file : unreadable) {
     PosixRegistry registry_file(file);
     RegHandle handle = 0;
-    EXPECT_EQ(registry_file.OpenKey(kHkeyLocalMachine, "", kKeyRead, &handle),
+    EXPECT_EQ(registry_file.OpenKey(kHkeyLocalMachine, "", kKeyRead, RegistryView::k32Bit, &handle),
               kErrorRegistryIoFailed)
         << file;
   }

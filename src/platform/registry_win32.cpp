@@ -38,12 +38,13 @@ Win32Registry::Win32Registry() : open_keys_(std::make_unique<OpenKeys>()) {}
 Win32Registry::~Win32Registry() = default;
 
 long Win32Registry::OpenKey(RegHandle key, const std::string& sub_key, std::uint32_t access,
-                            RegHandle* result) {
+                            RegistryView view, RegHandle* result) {
   *result = 0;
   const std::string ansi_sub_key = Utf8ToAnsi(sub_key);
+  const REGSAM view_flag = view == RegistryView::k32Bit ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
   HKEY opened = nullptr;
   const LONG status =
-      ::RegOpenKeyExA(open_keys_->Find(key), ansi_sub_key.c_str(), 0, access, &opened);
+      ::RegOpenKeyExA(open_keys_->Find(key), ansi_sub_key.c_str(), 0, access | view_flag, &opened);
   if (status != ERROR_SUCCESS) return status;
   *result = open_keys_->next;
   open_keys_->next += 4;

@@ -17,7 +17,7 @@ class Win32Registry final : public Registry {
   Win32Registry(const Win32Registry&) = delete;
   Win32Registry& operator=(const Win32Registry&) = delete;
 
-  long OpenKey(RegHandle key, const std::string& sub_key, std::uint32_t access,
+  long OpenKey(RegHandle key, const std::string& sub_key, std::uint32_t access, RegistryView view,
                RegHandle* result) override;
   long QueryValue(RegHandle key, const std::string& name, std::uint32_t* type, unsigned char* data,
                   std::uint32_t* size) override;

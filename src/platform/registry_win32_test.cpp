@@ -17,10 +17,11 @@ class SubtreeRegistry : public Registry {
  public:
   SubtreeRegistry(Registry& real, std::string root) : real_(real), root_(std::move(root)) {}
 
-  long OpenKey(RegHandle key, const std::string& sub_key, std::uint32_t access,
+  long OpenKey(RegHandle key, const std::string& sub_key, std::uint32_t access, RegistryView view,
                RegHandle* result) override {
-    if (key != kHkeyLocalMachine) return real_.OpenKey(key, sub_key, access, result);
-    return real_.OpenKey(key, sub_key.empty() ? root_ : root_ + "\\" + sub_key, access, result);
+    if (key != kHkeyLocalMachine) return real_.OpenKey(key, sub_key, access, view, result);
+    return real_.OpenKey(key, sub_key.empty() ? root_ : root_ + "\\" + sub_key, access, view,
+                         result);
   }
   long QueryValue(RegHandle key, const std::string& name, std::uint32_t* type, unsigned char* data,
                   std::uint32_t* size) override {
@@ -39,35 +40,55 @@ class SubtreeRegistry : public Registry {
 
 constexpr char kTestsKey[] = "SOFTWARE\\completar-instalacion-tests";
 
-std::string NewTestRoot() {
+std::string NewTestLeaf() {
   static std::atomic<int> counter;
-  return std::string(kTestsKey) + "\\" + std::to_string(::GetCurrentProcessId()) + "-" +
-         std::to_string(counter++);
+  return std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(counter++);
 }
 
-// Creates a key (ANSI path below HKEY_LOCAL_MACHINE) and returns it open.
-HKEY CreateKey(const std::string& path) {
+constexpr RegistryView kViews[] = {RegistryView::k32Bit, RegistryView::k64Bit};
+
+REGSAM ViewFlag(RegistryView view) {
+  return view == RegistryView::k32Bit ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+}
+
+// Creates a key (ANSI path below HKEY_LOCAL_MACHINE) in a view and returns it open.
+HKEY CreateKey(const std::string& path, RegistryView view) {
   HKEY key = nullptr;
   const LONG status = ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0,
-                                        KEY_ALL_ACCESS, nullptr, &key, nullptr);
+                                        KEY_ALL_ACCESS | ViewFlag(view), nullptr, &key, nullptr);
   EXPECT_EQ(status, ERROR_SUCCESS) << path;
   return key;
 }
 
-// The prefix's real registry, below a test-only key that goes away with the backend.
+// The prefix's real registry with both its views, below a test-only key in each that goes away
+// with the backend.
 class Win32Backend {
  public:
-  Win32Backend() { ::RegCloseKey(CreateKey(root_)); }
+  static constexpr bool kTwoViews = true;
+  Win32Backend() {
+    for (const RegistryView view : kViews) ::RegCloseKey(CreateKey(root_, view));
+  }
   ~Win32Backend() {
-    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, root_.c_str());
-    ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, root_.c_str());
-    ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, kTestsKey);  // fails while other tests' keys remain
+    for (const RegistryView view : kViews) {
+      HKEY tests = nullptr;
+      if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kTestsKey, 0, KEY_ALL_ACCESS | ViewFlag(view),
+                          &tests) != ERROR_SUCCESS) {
+        continue;
+      }
+      ::RegDeleteTreeA(tests, leaf_.c_str());
+      ::RegDeleteKeyExA(tests, leaf_.c_str(), ViewFlag(view), 0);
+      ::RegCloseKey(tests);
+      // Fails while other tests' keys remain.
+      ::RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kTestsKey, ViewFlag(view), 0);
+    }
   }
 
-  void AddKey(const std::string& key) { ::RegCloseKey(CreateKey(Path(key))); }
+  void AddKey(const std::string& key, RegistryView view = kRegAccessDefaultView) {
+    ::RegCloseKey(CreateKey(Path(key), view));
+  }
   void AddValue(const std::string& key, const std::string& name, std::uint32_t type,
-                const std::string& bytes) {
-    HKEY opened = CreateKey(Path(key));
+                const std::string& bytes, RegistryView view = kRegAccessDefaultView) {
+    HKEY opened = CreateKey(Path(key), view);
     EXPECT_EQ(::RegSetValueExA(opened, Utf8ToAnsi(name).c_str(), 0, type,
                                reinterpret_cast<const BYTE*>(bytes.data()),
                                static_cast<DWORD>(bytes.size())),
@@ -79,7 +100,8 @@ class Win32Backend {
  private:
   std::string Path(const std::string& key) const { return root_ + "\\" + Utf8ToAnsi(key); }
 
-  std::string root_ = NewTestRoot();
+  std::string leaf_ = NewTestLeaf();
+  std::string root_ = std::string(kTestsKey) + "\\" + leaf_;
   Win32Registry real_;
   SubtreeRegistry subtree_{real_, root_};
 };

@@ -61,6 +61,11 @@ std::string QueryToolCommand(const QueryToolLogin& login) {
          BatchArgument(login.password, "La clave de SQL");
 }
 
+// NET <verb> "SQL Server (<instance>)": only the service name is quoted.
+std::string NetCommand(std::string_view verb, std::string_view instance) {
+  return "NET " + std::string(verb) + " \"SQL Server (" + std::string(instance) + ")\"";
+}
+
 }  // namespace
 
 std::string BatchArgument(std::string_view value, std::string_view what) {
@@ -70,9 +75,9 @@ std::string BatchArgument(std::string_view value, std::string_view what) {
 
 void CheckQueryToolLogin(const QueryToolLogin& login) { QueryToolCommand(login); }
 
-std::string ServiceStartCommand(std::string_view instance) {
-  return "NET START \"SQL Server (" + std::string(instance) + ")\"";
-}
+std::string ServiceStartCommand(std::string_view instance) { return NetCommand("START", instance); }
+
+std::string ServiceStopCommand(std::string_view instance) { return NetCommand("STOP", instance); }
 
 std::string ServiceRecord(std::string_view instance) {
   return ServiceStartCommand(instance) + std::string(kCrLf);

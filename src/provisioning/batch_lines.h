@@ -33,8 +33,10 @@ std::string BatchArgument(std::string_view value, std::string_view what);
 // Throws UnsafeBatchValueError when the server, login or password cannot be written safely.
 void CheckQueryToolLogin(const QueryToolLogin& login);
 
-// The command line that starts the instance's service: NET START "SQL Server (<instance>)".
+// The command lines that start and stop the instance's service:
+// NET START "SQL Server (<instance>)" and NET STOP "SQL Server (<instance>)".
 std::string ServiceStartCommand(std::string_view instance);
+std::string ServiceStopCommand(std::string_view instance);
 
 // The three records of the batch file. The service and statement records end with a line break
 // of their own, so the blank line after them is part of the file's format.

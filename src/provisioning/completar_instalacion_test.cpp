@@ -96,7 +96,8 @@ class SequenceTest : public ::testing::Test {
     registry_.AddValue(kServerKey + "DIDEVUR\\MSSQLServer\\CurrentVersion", "CurrentVersion",
                        kRegSz, version);
     registry_.AddValue(kServerKey + "100\\Tools\\Setup", "SQLPath", kRegSz, tools_.path() + '\0');
-    registry_.AddKey(kLoginModeKey);
+    // Already mixed mode: the service is only started.
+    registry_.AddValue(kLoginModeKey, "LoginMode", kRegSz, std::string("2") + '\0');
   }
 
   int Run(const std::string& argument_text) {

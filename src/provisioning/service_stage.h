@@ -1,6 +1,9 @@
 // The service stage: the instance is switched to mixed-mode login in the registry and its service
-// is started, without waiting for it.
+// is started, without waiting for it. A service that may be running in another mode is stopped
+// first, and that stop is awaited.
 #pragma once
+
+#include <chrono>
 
 #include "discovery/reg_access.h"
 #include "outcome/run_report.h"
@@ -15,8 +18,11 @@ inline constexpr char kLoginModeKey[] =
 // The step that looks for the instance, as the report names it.
 inline constexpr char kFindInstanceStep[] = "Buscar la instancia DIDEVUR";
 
-// Nothing is written or started when the instance is not installed. Never throws; a step that
-// fails is reported.
+// The longest wait for the service to stop; the start follows in any case.
+inline constexpr std::chrono::seconds kServiceStopWait{60};
+
+// Works in the registry view where the instance was found. Nothing is written or started when the
+// instance is not installed. Never throws; a step that fails is reported.
 void RunServiceStage(RegAccess& reg, Processes& processes, RunReport& report);
 
 }  // namespace completar

@@ -1,9 +1,11 @@
 // What RegAccess and SQLInstalado give on every registry behind the seam: the recording fake,
 // the registry file and the real Windows registry. Each backend's test file instantiates this
 // suite with its backend type, which provides:
+//   static constexpr bool kTwoViews;            // false: both views open the same keys
 //   void AddValue(const std::string& key, const std::string& name, std::uint32_t type,
-//                 const std::string& bytes);   // creates the key and its parents
-//   void AddKey(const std::string& key);
+//                 const std::string& bytes,
+//                 RegistryView view = kRegAccessDefaultView);  // creates the key and its parents
+//   void AddKey(const std::string& key, RegistryView view = kRegAccessDefaultView);
 //   Registry& registry();
 // Key paths are relative to HKEY_LOCAL_MACHINE.
 #pragma once
@@ -153,6 +155,37 @@ TYPED_TEST_P(RegistryContract, OpenAndCloseKeys) {
   EXPECT_EQ(this->reg.CloseRegKey(child), 0);
 }
 
+TYPED_TEST_P(RegistryContract, EachViewHoldsItsOwnKeys) {
+  constexpr bool kTwoViews = TypeParam::kTwoViews;
+  this->backend.AddValue(this->kKey, "Name", kRegSz, Text("64-bit"), RegistryView::k64Bit);
+  const auto where = [this](RegistryView view) {
+    return RegArgs{.Key = kHkeyLocalMachine, .SubKey = this->kKey, .View = view};
+  };
+  EXPECT_EQ(
+      std::any_cast<std::string>(this->reg.GetRegSetting("Name", where(RegistryView::k64Bit))),
+      "64-bit");
+  EXPECT_EQ(this->reg.GetRegSetting("Name", where(RegistryView::k32Bit)).has_value(), !kTwoViews);
+  // A write never creates the key in the other view.
+  EXPECT_EQ(this->reg.SetRegSetting("Name", "32-bit", where(RegistryView::k32Bit)) == 0,
+            !kTwoViews);
+  EXPECT_EQ(this->reg.SetRegSetting("Other", "64-bit", where(RegistryView::k64Bit)), 0);
+  EXPECT_EQ(
+      std::any_cast<std::string>(this->reg.GetRegSetting("Other", where(RegistryView::k64Bit))),
+      "64-bit");
+
+  // A key opened under an opened key stays in that key's view.
+  RegHandle parent = this->reg.OpenRegKey(kHkeyLocalMachine, std::string("SOFTWARE\\Completar"), {},
+                                          {}, RegistryView::k64Bit);
+  ASSERT_NE(parent, 0u);
+  RegHandle child =
+      this->reg.OpenRegKey(parent, std::string("Values"), {}, {}, RegistryView::k32Bit);
+  ASSERT_NE(child, 0u);
+  EXPECT_EQ(std::any_cast<std::string>(this->reg.GetRegSetting("Name", {.KeyHandle = child})),
+            kTwoViews ? "64-bit" : "32-bit");
+  this->reg.CloseRegKey(child);
+  this->reg.CloseRegKey(parent);
+}
+
 // ---- SQLInstalado ------------------------------------------------------------------------------
 
 inline const std::string kInstanceVersionKey =
@@ -202,6 +235,44 @@ TYPED_TEST_P(RegistryContract, SQLInstaladoFindsTheInstanceAndItsFolders) {
   }
 }
 
+TYPED_TEST_P(RegistryContract, SQLInstaladoLooksInThe32BitViewFirstThenThe64BitView) {
+  using enum RegistryView;
+  constexpr bool kTwoViews = TypeParam::kTwoViews;
+  struct Case {
+    const char* what;
+    std::vector<RegistryView> registered;  // each view with its own folders
+    RegistryView found;
+  };
+  std::vector<Case> cases = {
+      {"32-bit view only", {k32Bit}, k32Bit},
+      // With one view there is nothing to tell apart: the first look finds it.
+      {"64-bit view only", {k64Bit}, kTwoViews ? k64Bit : k32Bit},
+  };
+  if (kTwoViews) cases.push_back({"both views", {k64Bit, k32Bit}, k32Bit});
+  const auto bits = [](RegistryView view) { return view == k32Bit ? "32" : "64"; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TypeParam backend;
+    for (const RegistryView view : c.registered) {
+      backend.AddValue(kInstanceVersionKey, "CurrentVersion", kRegSz, Text("10.50.1600.1"), view);
+      backend.AddValue(kInstanceSetupKey, "SQLPath", kRegSz,
+                       Text(std::string("C:\\SQL") + bits(view)), view);
+      backend.AddValue(kToolsSetupKey, "SQLPath", kRegSz,
+                       Text(std::string("C:\\Tools") + bits(view)), view);
+    }
+    RegAccess reg(backend.registry());
+    std::string path_sql;
+    std::string path_tools;
+    RegistryView view = c.found == k32Bit ? k64Bit : k32Bit;
+    ASSERT_TRUE(SQLInstalado(reg, path_sql, path_tools, &view));
+    EXPECT_EQ(view, c.found);
+    // The folders come from the view where the instance was found.
+    const RegistryView source = kTwoViews ? c.found : c.registered.back();
+    EXPECT_EQ(path_sql, std::string("C:\\SQL") + bits(source));
+    EXPECT_EQ(path_tools, std::string("C:\\Tools") + bits(source));
+  }
+}
+
 TYPED_TEST_P(RegistryContract, SQLInstaladoPassesOnAValueWithoutBytes) {
   this->backend.AddValue(kInstanceVersionKey, "CurrentVersion", kRegSz, Text("10.50.1600.1"));
   this->backend.AddValue(kToolsSetupKey, "SQLPath", kRegBinary, "");
@@ -215,7 +286,8 @@ REGISTER_TYPED_TEST_SUITE_P(RegistryContract, ReadsStoredValuesAsTrimmedText,
                             ValueWithoutBytesIsAnInvalidArgument,
                             GivenKeyHandleIsUsedAsIsAndStaysOpen, SetWritesTextIntoExistingKeysOnly,
                             SetThroughAHandleNeedsWriteAccess, OpenAndCloseKeys,
-                            SQLInstaladoFindsTheInstanceAndItsFolders,
+                            EachViewHoldsItsOwnKeys, SQLInstaladoFindsTheInstanceAndItsFolders,
+                            SQLInstaladoLooksInThe32BitViewFirstThenThe64BitView,
                             SQLInstaladoPassesOnAValueWithoutBytes);
 
 }  // namespace completar::testing

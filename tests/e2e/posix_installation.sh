@@ -8,9 +8,11 @@ trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 mkdir "$work/bin" "$work/tools"
 cp "$stand_in" "$work/bin/sqlcmd"
 # The service stage's start and the batch file's first line may run at the same time: each
-# call appends its record with one write.
+# call appends its record with one write. A stop takes a moment, so that a start that did not
+# wait for it would be recorded first.
 cat >"$work/bin/net" <<NET
 #!/bin/sh
+[ "\$1" = STOP ] && sleep 0.3
 record="== net"
 for a in "\$@"; do record="\$record
 [\$a]"; done
@@ -23,13 +25,15 @@ APP=$work/app
 TOOLS=$work/tools/
 SEP=/
 
-# new_installation: a fresh program folder with its stored scripts and registry file.
+# new_installation [LOGIN_MODE]: a fresh program folder with its stored scripts and registry file
+# (login mode 1 unless given).
 new_installation() {
+  login_mode_before=${1:-1}
   rm -rf "$work/app" "$work/tools"/* "$work"/*.txt "$work/captured.bat"
   mkdir "$work/app"
   cp "$program" "$(dirname "$program")/completar-instalacion.ini" "$work/app/"
   add_stored_scripts "$work/app"
-  write_registry_file "$work/app/registry.reg" "$work/tools"
+  write_registry_file "$work/app/registry.reg" "$work/tools" "$login_mode_before"
 }
 
 # run ARGUMENT...: the program in its folder, no terminal; status in $status (124 when it was
@@ -47,7 +51,7 @@ check_run() {
   local set=$1 name=${5:-RAZEVOVUZAZ}
   expect_status 0 "$status" "$set set"
   check_job "$set" "$2" "$3" "$4" "$name"
-  printf '== net\n[START]\n[SQL Server (DIDEVUR)]\n%.0s' 1 2 >"$work/expected-net.txt"
+  expected_net "$login_mode_before" >"$work/expected-net.txt"
   expect_same_bytes "$work/net.txt" "$work/expected-net.txt" "service starts"
   expect_contains "$work/app/registry.reg" '"LoginMode"="2"'
   printf '%s\n' "Copiando Bases de Datos" "Iniciando Servicios de SQL SERVER" "Inicializando Base" \

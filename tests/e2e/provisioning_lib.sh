@@ -18,9 +18,9 @@ add_stored_scripts() {  # add_stored_scripts FOLDER: one recognisable line in ea
   done
 }
 
-# write_registry_file FILE TOOLS_FOLDER: the POSIX build's registry with the instance registered
-# (version 10.50), the client tools' folder as the registry gives it (without a final separator)
-# and the key that holds the login mode.
+# write_registry_file FILE TOOLS_FOLDER [LOGIN_MODE]: the POSIX build's registry with the instance
+# registered (version 10.50), the client tools' folder as the registry gives it (without a final
+# separator) and the login mode (1, Windows only, unless given).
 write_registry_file() {
   cat >"$1" <<REG
 Windows Registry Editor Version 5.00
@@ -32,7 +32,7 @@ Windows Registry Editor Version 5.00
 "SQLPath"="$2"
 
 [HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Microsoft SQL Server\\MSSQL10.DIDEVUR\\MSSQLServer]
-"LoginMode"="1"
+"LoginMode"="${3:-1}"
 REG
 }
 
@@ -92,6 +92,14 @@ expected_record() {
   login=$(printf '[-S]\n[%s]\n[-U]\n[%s]\n[-P]\n[%s]' "$2" "$3" "$4")
   render_runs "$1" "$login" '== call\n%s\n[-i]\n[%s]\n[-o]\n[%s]\n' \
     '== call\n%s\n[-d]\n[MASTER]\n[-Q%s]\n'
+}
+
+# expected_net LOGIN_MODE_BEFORE: the stand-in NET's record of a run. Unless the instance was in
+# mixed mode already, the service stage stops the service (and waits for it) before its start;
+# the batch file starts it again.
+expected_net() {
+  [ "$1" = 2 ] || printf '== net\n[STOP]\n[SQL Server (DIDEVUR)]\n'
+  printf '== net\n[START]\n[SQL Server (DIDEVUR)]\n%.0s' 1 2
 }
 
 # check_job SET SERVER LOGIN PASSWORD NAME: what every finished run leaves in $work (values as

@@ -17,8 +17,9 @@ check_run named srv01 usr pw Empresa1
 expect_contains "$work/app/CrearBaseDeDatosNew.sql" "CREATE DATABASE [Empresa1]"
 [ ! -e "$work/app/Bases.TXT" ] || fail "a named server skips the company list"
 
-# A named server without a database: the default set on this computer's instance.
-new_installation
+# A named server without a database: the default set on this computer's instance. The instance
+# is in mixed mode already, so its service is started without a stop.
+new_installation 2
 run 'srv01@@usr@pw@'
 check_run default "$host\\DIDEVUR" sa Xuts3813
 

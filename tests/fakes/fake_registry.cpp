@@ -31,9 +31,9 @@ long FakeRegistry::Record(std::string call, long status) {
   return status;
 }
 
-FakeRegistry::Key* FakeRegistry::FindKey(const std::string& path) {
+FakeRegistry::Key* FakeRegistry::FindKey(RegistryView view, const std::string& path) {
   for (Key& key : keys_) {
-    if (EqualsIgnoreCase(key.path, path)) return &key;
+    if (key.view == view && EqualsIgnoreCase(key.path, path)) return &key;
   }
   return nullptr;
 }
@@ -51,18 +51,18 @@ const FakeRegistry::OpenedKey* FakeRegistry::Resolve(RegHandle key) const {
   return found == handles_.end() ? nullptr : &found->second;
 }
 
-void FakeRegistry::AddKey(const std::string& path) {
+void FakeRegistry::AddKey(const std::string& path, RegistryView view) {
   std::string prefix;
   for (const std::string& part : SplitIgnoreCase(path, "\\")) {
     prefix = Join(prefix, part);
-    if (FindKey(prefix) == nullptr) keys_.push_back(Key{prefix, {}});
+    if (FindKey(view, prefix) == nullptr) keys_.push_back(Key{view, prefix, {}});
   }
 }
 
 void FakeRegistry::AddValue(const std::string& key, const std::string& name, std::uint32_t type,
-                            const std::string& bytes) {
-  AddKey(key);
-  Key& target = *FindKey(key);
+                            const std::string& bytes, RegistryView view) {
+  AddKey(key, view);
+  Key& target = *FindKey(view, key);
   if (Value* value = FindValue(target, name)) {
     *value = Value{type, bytes};
   } else {
@@ -71,16 +71,19 @@ void FakeRegistry::AddValue(const std::string& key, const std::string& name, std
 }
 
 long FakeRegistry::OpenKey(RegHandle key, const std::string& sub_key, std::uint32_t access,
-                           RegHandle* result) {
+                           RegistryView view, RegHandle* result) {
   *result = 0;
-  const std::string call = "OpenKey(" + Hex(key) + ", " + sub_key + ", " + Hex(access) + ")";
+  const std::string call = "OpenKey(" + Hex(key) + ", " + sub_key + ", " + Hex(access) + ", " +
+                           (view == RegistryView::k32Bit ? "32" : "64") + ")";
   const OpenedKey* parent = Resolve(key);
   if (parent == nullptr) return Record(call, kErrorInvalidHandle);
+  // Below an opened key the view is that key's.
+  const RegistryView in_view = key == kHkeyLocalMachine ? view : parent->view;
   const std::string path = Join(parent->path, sub_key);
-  if (FindKey(path) == nullptr) return Record(call, kErrorFileNotFound);
+  if (FindKey(in_view, path) == nullptr) return Record(call, kErrorFileNotFound);
   *result = next_handle_;
   next_handle_ += 4;
-  handles_[*result] = OpenedKey{path, access};
+  handles_[*result] = OpenedKey{in_view, path, access};
   return Record(call + " -> " + Hex(*result), kErrorSuccess);
 }
 
@@ -91,7 +94,7 @@ long FakeRegistry::QueryValue(RegHandle key, const std::string& name, std::uint3
   const OpenedKey* opened = Resolve(key);
   if (opened == nullptr) return Record(call, kErrorInvalidHandle);
   if ((opened->access & kKeyQueryValue) == 0) return Record(call, kErrorAccessDenied);
-  Key* found_key = FindKey(opened->path);
+  Key* found_key = FindKey(opened->view, opened->path);
   Value* value = found_key == nullptr ? nullptr : FindValue(*found_key, name);
   if (value == nullptr) return Record(call, kErrorFileNotFound);
   const std::uint32_t capacity = *size;
@@ -109,7 +112,7 @@ long FakeRegistry::SetValue(RegHandle key, const std::string& name, std::uint32_
   const OpenedKey* opened = Resolve(key);
   if (opened == nullptr) return Record(call, kErrorInvalidHandle);
   if ((opened->access & kKeySetValue) == 0) return Record(call, kErrorAccessDenied);
-  AddValue(opened->path, name, type, data);
+  AddValue(opened->path, name, type, data, opened->view);
   return Record(call, kErrorSuccess);
 }
 
