@@ -21,12 +21,13 @@ host=$(uname -n)
 host=${host%%.*}
 APP=$work/app
 TOOLS=$work/tools/
+TOOLS_DIR=$work/tools
 SEP=/
 
 # new_installation: a fresh program folder with its stored scripts and registry file.
 new_installation() {
-  rm -rf "$work/app" "$work/tools"/* "$work"/*.txt
-  mkdir "$work/app"
+  rm -rf "$work/app" "$work/tools"/* "$work"/*.txt "$work/inputs"
+  mkdir "$work/app" "$work/inputs"
   cp "$program" "$(dirname "$program")/completar-instalacion.ini" "$work/app/"
   add_stored_scripts "$work/app"
   write_registry_file "$work/app/registry.reg" "$work/tools"
@@ -36,6 +37,7 @@ run() {  # run ARGUMENT...: the program in its folder, no terminal; status in $s
   status=0
   (cd "$work/app" && PATH="$work/bin:$PATH" COMPLETAR_WAIT_MS=0 \
     STAND_IN_SQLCMD_RECORD="$work/record.txt" STAND_IN_SQLCMD_CAPTURE="$work/tools/RegSQL.BAT" \
+    STAND_IN_SQLCMD_INPUTS="$work/inputs" \
     ./completar-instalacion "$@" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
 }
 

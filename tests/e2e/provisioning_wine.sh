@@ -2,8 +2,14 @@
 # stand-in query tool as SQLcmd.EXE on Wine's PATH, Wine's own cmd.exe running RegSQL.BAT, the
 # status window on the virtual display. Needs the booted test prefix (scripts/wine-env.sh).
 #   provisioning_wine.sh PROGRAM.exe SQLcmd.EXE dialog_presser.exe
+#   on_spanish_workstation.sh provisioning_wine.sh --spanish PROGRAM.exe SQLcmd.EXE dialog_presser.exe
+# With --spanish, as on a Spanish workstation: the program, working and tools folders carry
+# accents and blanks (on the prefix's drive C:, removed afterwards) and the password an ñ; every
+# path and value must reach the query tool exactly.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/provisioning_lib.sh"
+spanish=0
+if [ "$1" = --spanish ]; then spanish=1; shift; fi
 program=$1
 stand_in=$2
 presser=$3
@@ -15,10 +21,9 @@ remove_keys() {
   local sub
   for sub in DIDEVUR 100 MSSQL10.DIDEVUR; do quiet_wine reg delete "$key\\$sub" /f || true; done
 }
-trap 'remove_keys; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-mkdir "$work/bin" "$work/tools"
+mkdir "$work/bin"
 cp "$stand_in" "$work/bin/SQLcmd.EXE"
 # GetComputerNameA: the host name without its domain, upper-cased, at most 15 characters.
 host=$(uname -n)
@@ -26,21 +31,42 @@ host=${host%%.*}
 host=${host^^}
 host=${host:0:15}
 
-APP=$(windows_path "$work/app")
-TOOLS="$(windows_path "$work/tools")\\"
+# The folders on this machine (app_dir, TOOLS_DIR) and as the program names them.
+if ((spanish)); then
+  drive_c=$WINEPREFIX/drive_c
+  app_dir="$drive_c/Archivos de programa/Gestión Comercial"
+  TOOLS_DIR="$drive_c/Herramientas de administración/SQL"
+  APP='C:\Archivos de programa\Gestión Comercial'
+  tools_folder='C:\Herramientas de administración\SQL'
+  # The working folder of the path form.
+  work_dir="$drive_c/Datos de Gestión/Año 2026"
+  working_folder='C:\Datos de Gestión\Año 2026'
+  remove_folders() {
+    rm -rf "$app_dir" "$drive_c/Herramientas de administración" "$drive_c/Datos de Gestión"
+    rmdir "$drive_c/Archivos de programa" 2>/dev/null || true
+  }
+else
+  app_dir=$work/app
+  TOOLS_DIR=$work/tools
+  APP=$(windows_path "$app_dir")
+  tools_folder=$(windows_path "$TOOLS_DIR")
+  remove_folders() { :; }
+fi
+TOOLS="$tools_folder\\"
 SEP='\'
+trap 'remove_keys; remove_folders; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 
 new_installation() {
-  rm -rf "$work/app" "$work/tools"/* "$work"/*.txt
-  mkdir "$work/app"
-  cp "$program" "$(dirname "$program")/completar-instalacion.ini" "$work/app/"
-  add_stored_scripts "$work/app"
+  remove_folders
+  rm -rf "$app_dir" "$TOOLS_DIR" "$work"/*.txt "$work/inputs"
+  mkdir -p "$app_dir" "$TOOLS_DIR" "$work/inputs" ${work_dir:+"$work_dir"}
+  cp "$program" "$(dirname "$program")/completar-instalacion.ini" "$app_dir/"
+  add_stored_scripts "$app_dir"
   remove_keys
   quiet_wine reg add "$key\\DIDEVUR\\MSSQLServer\\CurrentVersion" /v CurrentVersion /t REG_SZ \
     /d 10.0.1600.22 /f
   # The registry gives the tools folder without a final separator.
-  quiet_wine reg add "$key\\100\\Tools\\Setup" /v SQLPath /t REG_SZ \
-    /d "$(windows_path "$work/tools")" /f
+  quiet_wine reg add "$key\\100\\Tools\\Setup" /v SQLPath /t REG_SZ /d "$tools_folder" /f
   quiet_wine reg add "$key\\MSSQL10.DIDEVUR\\MSSQLServer" /v LoginMode /t REG_SZ /d 1 /f
 }
 
@@ -50,16 +76,18 @@ run() {
   local options=()
   while [ "$1" != -- ]; do options+=("$1"); shift; done
   shift
-  (cd "$work/app" && WINEPATH="$(windows_path "$work/bin")" COMPLETAR_WAIT_MS=0 \
+  (cd "$app_dir" && WINEPATH="$(windows_path "$work/bin")" COMPLETAR_WAIT_MS=0 \
     STAND_IN_SQLCMD_RECORD="$(windows_path "$work/record.txt")" \
     STAND_IN_SQLCMD_CAPTURE="${TOOLS}RegSQL.BAT" \
-    wine "$presser" --raw "${options[@]}" -- "$(windows_path "$work/app")\\completar-instalacion.exe" \
+    STAND_IN_SQLCMD_INPUTS="$(windows_path "$work/inputs")" \
+    wine "$presser" --raw "${options[@]}" -- "$APP\\completar-instalacion.exe" \
     "$@" </dev/null >"$work/presser.txt" 2>&1) ||
     { cat "$work/presser.txt" >&2; fail "run ${options[*]} -- $*"; }
 }
 
+# Wine's own tools answer in the prefix's language; the value's line reads the same in all.
 login_mode() {
-  LC_ALL=C wine reg query "$key\\MSSQL10.DIDEVUR\\MSSQLServer" /v LoginMode 2>/dev/null |
+  wine reg query "$key\\MSSQL10.DIDEVUR\\MSSQLServer" /v LoginMode 2>/dev/null |
     tr -d '\r' | awk '/LoginMode/ {print $3}'
 }
 
@@ -68,10 +96,23 @@ check_run() {  # check_run SET SERVER LOGIN PASSWORD [NAME] (values as typed)
   [ "$(login_mode)" = 2 ] || fail "LoginMode is '$(login_mode)', expected 2"
 }
 
+if ((spanish)); then
+  new_installation
+  run -- "Ruta:$working_folder"
+  check_run default "$host\\DIDEVUR" sa Xuts3813
+  expect_contains "$work_dir/Bases.TXT" "RAZEVOVUZAZ"
+
+  new_installation
+  run -- srv01@Empresa1@usuario@contraseña@
+  check_run named srv01 usuario contraseña Empresa1
+  echo "provisioning, Windows build on a Spanish workstation under Wine: ok"
+  exit 0
+fi
+
 new_installation
 run --
 check_run default "$host\\DIDEVUR" sa Xuts3813
-expect_contains "$work/app/Bases.TXT" "RAZEVOVUZAZ"
+expect_contains "$app_dir/Bases.TXT" "RAZEVOVUZAZ"
 
 new_installation
 run -- srv01@Empresa1@usr@pw@
@@ -81,12 +122,12 @@ check_run named srv01 usr pw Empresa1
 new_installation
 run -- 'srv|more@Empresa1@%PATH%@p w&echo x>pwned.txt@'
 check_run named 'srv|more' '%PATH%' 'p w&echo x>pwned.txt' Empresa1
-expect_absent "$work/app/pwned.txt" "$work/tools/pwned.txt"
+expect_absent "$app_dir/pwned.txt" "$TOOLS_DIR/pwned.txt"
 
 # A value that cannot be written safely: the error message, Abort, and nothing done.
 new_installation
 run --exit-status 1 --text "La clave de SQL contiene comillas dobles" abort \
   -- 'srv@Empresa1@usr@bad"pass@'
-expect_absent "$work/record.txt" "$work/tools/RegSQL.BAT"
+expect_absent "$work/record.txt" "$TOOLS_DIR/RegSQL.BAT"
 [ "$(login_mode)" = 1 ] || fail "LoginMode changed although the run was refused"
 echo "provisioning, Windows build under Wine: ok"

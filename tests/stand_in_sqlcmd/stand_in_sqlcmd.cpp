@@ -1,24 +1,34 @@
 // A stand-in for the SQL Server query tool, used by the end-to-end tests and the demo: it runs no
-// SQL. It records its arguments, writes the log that -o names (the input script copied into it),
-// and fails, as the real tool does, when the -i script is missing.
+// SQL. It writes the log that -o names (the tool's banner, the server, the login and the input
+// script's name, never the script itself: it may hold passwords), and fails, as the real tool
+// does, when the -i script is missing.
 //
-//   STAND_IN_SQLCMD_RECORD   file to which every call appends "== call" and one "[argument]" line
-//                            per argument
+//   STAND_IN_SQLCMD_RECORD   file to which every call appends "== call", one "[argument]" line
+//                            per argument, then "input: exists|missing" when -i is given and
+//                            "log: created|not created" when -o is given
 //   STAND_IN_SQLCMD_CAPTURE  file copied to the same name plus ".captured" at the first call
 //                            (how the tests keep a file that the program removes later)
-#include <cstdio>
-#include <cstdlib>
+//   STAND_IN_SQLCMD_INPUTS   folder that receives a copy of each -i script under its own name
+//                            (how the tests read the login scripts that the program removes)
+#include "stand_in_sqlcmd.h"
+
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <string>
-#include <vector>
+
+namespace stand_in {
 
 namespace {
 
 constexpr const char* kBanner = "sqlcmd stand-in (tests of completar-instalacion): no SQL is run.";
 
-bool ReadFile(const std::string& path, std::string& text) {
+// Arguments arrive as UTF-8; the path keeps every character on both builds.
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+bool ReadFile(const std::filesystem::path& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::stringstream bytes;
@@ -27,18 +37,17 @@ bool ReadFile(const std::string& path, std::string& text) {
   return true;
 }
 
-void Record(const char* record_file, const std::vector<std::string>& arguments) {
-  std::ofstream out(record_file, std::ios::binary | std::ios::app);
-  out << "== call\n";
-  for (const std::string& argument : arguments) out << '[' << argument << "]\n";
+bool WriteFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
 }
 
 void CaptureOnce(const std::string& path) {
-  const std::string copy = path + ".captured";
-  std::string existing;
-  if (ReadFile(copy, existing)) return;
+  const std::filesystem::path copy = PathOf(path + ".captured");
   std::string text;
-  if (ReadFile(path, text)) std::ofstream(copy, std::ios::binary) << text;
+  if (ReadFile(copy, text)) return;
+  if (ReadFile(PathOf(path), text)) WriteFile(copy, text);
 }
 
 // The value of an option: attached ("-Qtext") or the next argument ("-i file").
@@ -54,29 +63,39 @@ std::string OptionValue(const std::vector<std::string>& arguments, char option) 
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(const std::vector<std::string>& arguments) {
   std::cout << kBanner << '\n';
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (const char* record_file = std::getenv("STAND_IN_SQLCMD_RECORD"))
-    Record(record_file, arguments);
-  if (const char* capture = std::getenv("STAND_IN_SQLCMD_CAPTURE")) CaptureOnce(capture);
+  const std::string capture = EnvironmentValue("STAND_IN_SQLCMD_CAPTURE");
+  if (!capture.empty()) CaptureOnce(capture);
 
   const std::string input = OptionValue(arguments, 'i');
   const std::string log = OptionValue(arguments, 'o');
   std::string script;
-  const bool input_missing = !input.empty() && !ReadFile(input, script);
+  const bool input_missing = !input.empty() && !ReadFile(PathOf(input), script);
+  const std::string inputs_folder = EnvironmentValue("STAND_IN_SQLCMD_INPUTS");
+  if (!input_missing && !input.empty() && !inputs_folder.empty()) {
+    WriteFile(PathOf(inputs_folder) / PathOf(input).filename(), script);
+  }
+
   std::ostringstream report;
   report << kBanner << "\r\nServer: " << OptionValue(arguments, 'S')
          << "\r\nLogin: " << OptionValue(arguments, 'U') << "\r\nInput: " << input << "\r\n";
-  if (input_missing) {
-    report << "Sqlcmd: '" << input << "': Invalid filename.\r\n";
-  } else {
-    report << "----\r\n" << script;
+  if (input_missing) report << "Sqlcmd: '" << input << "': Invalid filename.\r\n";
+  const bool log_created = !log.empty() && WriteFile(PathOf(log), report.str());
+
+  const std::string record_file = EnvironmentValue("STAND_IN_SQLCMD_RECORD");
+  if (!record_file.empty()) {
+    std::ofstream out(PathOf(record_file), std::ios::binary | std::ios::app);
+    out << "== call\n";
+    for (const std::string& argument : arguments) out << '[' << argument << "]\n";
+    if (!input.empty()) out << "input: " << (input_missing ? "missing" : "exists") << '\n';
+    if (!log.empty()) out << "log: " << (log_created ? "created" : "not created") << '\n';
   }
-  if (!log.empty()) std::ofstream(log, std::ios::binary) << report.str();
   if (input_missing) {
     std::cerr << "Sqlcmd: '" << input << "': Invalid filename.\n";
     return 1;
   }
   return 0;
 }
+
+}  // namespace stand_in
