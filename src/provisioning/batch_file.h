@@ -1,5 +1,5 @@
 // RegSQL.BAT: created in the tools folder (or, where it cannot be created there, in the working
-// folder), written record by record, closed, then started and awaited.
+// folder), written record by record in the OEM code page, closed, then started and awaited.
 #pragma once
 
 #include <optional>
@@ -42,6 +42,7 @@ class BatchFile {
 
  private:
   bool TryCreate();
+  void WriteRecord(const std::string& record);
   AnsiTextWriter& File();
 
   std::string output_folder_;

@@ -61,7 +61,7 @@ TEST(BatchFile, ThatCannotBeCreatedAnywhereFailsEveryLaterStep) {
   EXPECT_ANY_THROW(batch.Close());
 }
 
-TEST(BatchFile, WritesEachRecordWithCrLfInTheAnsiCodePageForItsOwnerOnly) {
+TEST(BatchFile, WritesEachRecordWithCrLfInTheOemCodePageForItsOwnerOnly) {
   TempFolder tools;
   WriteFileBytes(tools / "RegSQL.BAT", "an older file that is longer than the new one\r\n");
   BatchFile batch;
@@ -73,8 +73,8 @@ TEST(BatchFile, WritesEachRecordWithCrLfInTheAnsiCodePageForItsOwnerOnly) {
   batch.Close();
   EXPECT_EQ(ReadFileBytes(batch.path()),
             "NET START \"SQL Server (DIDEVUR)\"\r\n\r\n"
-            "SQLcmd.EXE  -S srv -U A\xF1o  -P x -i \"in.sql\" -o \"out.Log\"\r\n"
-            "SQLcmd.EXE  -S srv -U A\xF1o  -P x -d MASTER -Q\"RECONFIGURE\"\r\n\r\n");
+            "SQLcmd.EXE  -S srv -U A\xA4o  -P x -i \"in.sql\" -o \"out.Log\"\r\n"
+            "SQLcmd.EXE  -S srv -U A\xA4o  -P x -d MASTER -Q\"RECONFIGURE\"\r\n\r\n");
   if (kPathSeparator == '/') {
     EXPECT_EQ(std::filesystem::status(batch.path()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

@@ -96,11 +96,13 @@ refused srv Empresa1 usr $'pw\nx' "La clave de SQL contiene un salto de línea"
 refused $'srv\rx' Empresa1 usr pw "El servidor contiene un salto de línea"
 refused srv Empresa1 'us"r' pw "El usuario de SQL contiene comillas dobles"
 
-# Text outside Latin letters: Windows-1252 text is accepted, other text refused.
-accepted "Señal€" "Compañía" "usuário" "contraseña¿"
+# Text outside Latin letters: text that the batch file's code page (850) holds is accepted in
+# the query tool's arguments, and Windows-1252 text in the scripts; other text is refused.
+accepted "Señal" "Compañía" "usuário" "contraseña¿"
 # The copy holds the name in the code page, as the query tool reads it.
 LC_ALL=C expect_contains "$work/inputs/Temp.sql" "USE Compa"$'\xf1\xed'"a"
 refused "Сервер" Empresa1 usr pw "El servidor contiene un carácter ajeno"
+refused "Señal€" Empresa1 usr pw "El servidor contiene un carácter ajeno a la página de códigos OEM"
 refused srv Empresa1 "用户" pw "El usuario de SQL contiene un carácter ajeno"
 refused srv Empresa1 usr "пароль" "La clave de SQL contiene un carácter ajeno"
 refused srv "База" usr pw "El nombre de la base de datos contiene un carácter ajeno"
