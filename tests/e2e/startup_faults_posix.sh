@@ -36,7 +36,7 @@ run
 expect_status 1 "$status" "Bases.TXT on /dev/full"
 expect_contains "$err" "no es un archivo normal"
 COMPLETAR_ON_ERROR=ignore run
-expect_status 0 "$status" "Bases.TXT on /dev/full, ignored"
+expect_status 2 "$status" "Bases.TXT on /dev/full, ignored"
 expect_contains "$err" "No space left on device"
 rm "$app/Bases.TXT"
 

@@ -10,12 +10,20 @@
 //                            (how the tests keep a file that the program removes later)
 //   STAND_IN_SQLCMD_INPUTS   folder that receives a copy of each -i script under its own name
 //                            (how the tests read the login scripts that the program removes)
+//   STAND_IN_SQLCMD_FAIL     "SCRIPT=TEXT;SCRIPT=TEXT...": for an input script of that file name,
+//                            TEXT goes into the log as the real tool writes an error, each "|"
+//                            a line break, and the exit status is 1
+//   STAND_IN_SQLCMD_NO_LOG   "SCRIPT;SCRIPT...": for these input scripts no log is written
+//   STAND_IN_SQLCMD_END_BATCH  file name of an input script: after its log, the batch that runs
+//                            the tool is ended from outside, as a closed console ends it
 #include "stand_in_sqlcmd.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+
+#include "stand_in_sqlcmd/end_caller.h"
 
 namespace stand_in {
 
@@ -61,6 +69,37 @@ std::string OptionValue(const std::vector<std::string>& arguments, char option) 
   return {};
 }
 
+std::string FileNameOf(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::stringstream stream(text);
+  for (std::string part; std::getline(stream, part, separator);) parts.push_back(part);
+  return parts;
+}
+
+// The error that STAND_IN_SQLCMD_FAIL gives this input script, with CR LF line breaks.
+std::string ErrorFor(const std::string& input) {
+  for (const std::string& entry : Split(EnvironmentValue("STAND_IN_SQLCMD_FAIL"), ';')) {
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string::npos || entry.substr(0, equals) != FileNameOf(input)) continue;
+    std::string text;
+    for (const std::string& line : Split(entry.substr(equals + 1), '|')) text += line + "\r\n";
+    return text;
+  }
+  return {};
+}
+
+bool Listed(const char* variable, const std::string& input) {
+  for (const std::string& name : Split(EnvironmentValue(variable), ';')) {
+    if (name == FileNameOf(input)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& arguments) {
@@ -74,14 +113,16 @@ int Run(const std::vector<std::string>& arguments) {
   const bool input_missing = !input.empty() && !ReadFile(PathOf(input), script);
   const std::string inputs_folder = EnvironmentValue("STAND_IN_SQLCMD_INPUTS");
   if (!input_missing && !input.empty() && !inputs_folder.empty()) {
-    WriteFile(PathOf(inputs_folder) / PathOf(input).filename(), script);
+    WriteFile(PathOf(inputs_folder) / PathOf(FileNameOf(input)), script);
   }
 
   std::ostringstream report;
   report << kBanner << "\r\nServer: " << OptionValue(arguments, 'S')
          << "\r\nLogin: " << OptionValue(arguments, 'U') << "\r\nInput: " << input << "\r\n";
-  if (input_missing) report << "Sqlcmd: '" << input << "': Invalid filename.\r\n";
-  const bool log_created = !log.empty() && WriteFile(PathOf(log), report.str());
+  const std::string error = input.empty() ? std::string() : ErrorFor(input);
+  report << (input_missing ? "Sqlcmd: '" + input + "': Invalid filename.\r\n" : error);
+  const bool log_created = !log.empty() && !Listed("STAND_IN_SQLCMD_NO_LOG", input) &&
+                           WriteFile(PathOf(log), report.str());
 
   const std::string record_file = EnvironmentValue("STAND_IN_SQLCMD_RECORD");
   if (!record_file.empty()) {
@@ -91,11 +132,12 @@ int Run(const std::vector<std::string>& arguments) {
     if (!input.empty()) out << "input: " << (input_missing ? "missing" : "exists") << '\n';
     if (!log.empty()) out << "log: " << (log_created ? "created" : "not created") << '\n';
   }
+  if (Listed("STAND_IN_SQLCMD_END_BATCH", input)) EndCaller();
   if (input_missing) {
     std::cerr << "Sqlcmd: '" << input << "': Invalid filename.\n";
     return 1;
   }
-  return 0;
+  return error.empty() ? 0 : 1;
 }
 
 }  // namespace stand_in
