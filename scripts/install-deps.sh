@@ -21,6 +21,7 @@ need xvfb command -v Xvfb
 need xauth command -v xauth
 need xdotool command -v xdotool
 need imagemagick sh -c 'convert -version | grep -q ImageMagick'
+need locales test -f /usr/share/i18n/locales/es_ES
 need fonts-liberation test -f /usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf
 need clang-14 command -v clang++-14
 # Debian's Python holds it; the T-SQL check of the generated scripts runs there.

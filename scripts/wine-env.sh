@@ -1,10 +1,16 @@
-# Sourced by the test and demo scripts: a private Wine prefix under .work/ and a virtual display,
-# booted before any test starts (a prefix booted inside ctest keeps its output pipe open for ever).
-# Call wine_env_start; wine_env_stop runs on exit.
+# Sourced by the test and demo scripts: two private Wine prefixes under .work/ and a virtual
+# display, booted before any test starts (a prefix booted inside ctest keeps its output pipe open
+# for ever). The default prefix runs in the caller's locale; the second one is a Spanish
+# workstation (ANSI code page 1252, OEM code page 850): Wine takes its code pages from the Unix
+# locale of each process, so that prefix is booted, and its tests run, with es_ES.UTF-8 built
+# into .work/locale. A prefix of its own keeps the locale of its registry settings steady.
+# Call wine_env_start; wine_env_stop runs on exit. Tests enter the Spanish prefix with
+# tests/wine/on_spanish_workstation.sh.
 
 WINE_WORK=${WINE_WORK:-$PWD/.work}
 export WINEPREFIX=$WINE_WORK/wineprefix WINEDEBUG=-all WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINE_SPANISH_PREFIX=$WINE_WORK/wineprefix-es WINE_SPANISH_LOCPATH=$WINE_WORK/locale
 
 wine_env_start() {
   mkdir -p "$WINE_WORK"
@@ -18,30 +24,51 @@ wine_env_start() {
     sleep 0.1
   done
   export DISPLAY=:$(cat "$WINE_WORK/display")
+  x86_64-w64-mingw32-gcc-posix -O2 -o "$WINE_WORK/keepalive.exe" tests/wine/keepalive.c -luser32
 
-  local fresh=0
-  [ -f "$WINEPREFIX/system.reg" ] || fresh=1
-  mkdir -p "$WINEPREFIX"
-  wineserver -p
-  wineboot -i </dev/null >/dev/null 2>&1
+  WINE_KEEPALIVE_PIDS=()
+  wine_prefix_start "$WINEPREFIX"
+  spanish_locale_build
+  wine_prefix_start "$WINE_SPANISH_PREFIX" LOCPATH="$WINE_SPANISH_LOCPATH" LC_ALL=es_ES.UTF-8
+}
+
+# wine_prefix_start PREFIX [VARIABLE=VALUE...]: boots PREFIX (created when missing) with these
+# variables and keeps its server running.
+wine_prefix_start() {
+  local prefix=$1
+  shift
+  local in_prefix=(env WINEPREFIX="$prefix" "$@") fresh=0
+  [ -f "$prefix/system.reg" ] || fresh=1
+  mkdir -p "$prefix"
+  "${in_prefix[@]}" wineserver -p
+  "${in_prefix[@]}" wineboot -i </dev/null >/dev/null 2>&1
   if ((fresh)); then
-    cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/" \
+    cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$prefix/drive_c/windows/Fonts/" \
       2>/dev/null || true
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+    "${in_prefix[@]}" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
       </dev/null >/dev/null 2>&1
   fi
   # The first window of a prefix starts the desktop process; a keep-alive program takes that
   # cost before the tests and keeps it out of their output pipes.
-  x86_64-w64-mingw32-gcc-posix -O2 -o "$WINE_WORK/keepalive.exe" tests/wine/keepalive.c -luser32
-  wine "$WINE_WORK/keepalive.exe" </dev/null >/dev/null 2>&1 &
-  WINE_KEEPALIVE_PID=$!
+  "${in_prefix[@]}" wine "$WINE_WORK/keepalive.exe" </dev/null >/dev/null 2>&1 &
+  WINE_KEEPALIVE_PIDS+=($!)
   sleep 1
 }
 
+# The Spanish locale, built once from Debian's locale sources (package locales).
+spanish_locale_build() {
+  [ -f "$WINE_SPANISH_LOCPATH/es_ES.UTF-8/LC_CTYPE" ] && return 0
+  rm -rf "$WINE_SPANISH_LOCPATH"
+  mkdir -p "$WINE_SPANISH_LOCPATH"
+  localedef -i es_ES -f UTF-8 "$WINE_SPANISH_LOCPATH/es_ES.UTF-8"
+}
+
 wine_env_stop() {
-  [ -n "${WINE_KEEPALIVE_PID:-}" ] && kill "$WINE_KEEPALIVE_PID" 2>/dev/null
+  local pid
+  for pid in "${WINE_KEEPALIVE_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
   wineserver -k 2>/dev/null || true
+  WINEPREFIX=$WINE_SPANISH_PREFIX wineserver -k 2>/dev/null || true
   [ -n "${WINE_XVFB_PID:-}" ] && kill "$WINE_XVFB_PID" 2>/dev/null
-  WINE_KEEPALIVE_PID= WINE_XVFB_PID=
+  WINE_KEEPALIVE_PIDS=() WINE_XVFB_PID=
   return 0
 }

@@ -110,3 +110,19 @@ add_test(NAME e2e_windows_provisioning
                  $<TARGET_FILE:dialog_presser> $<TARGET_FILE:stand_in_net>)
 set_tests_properties(e2e_windows_provisioning PROPERTIES RUN_SERIAL TRUE TIMEOUT 300
                      RESOURCE_LOCK wine_sql_server_registry)
+
+# A Spanish workstation: the second prefix that scripts/wine-env.sh boots in the locale es_ES.
+set(spanish_workstation bash ${CMAKE_CURRENT_SOURCE_DIR}/wine/on_spanish_workstation.sh)
+add_executable(code_pages ${CMAKE_CURRENT_SOURCE_DIR}/wine/code_pages.c)
+add_test(NAME wine_spanish_workstation.code_pages
+         COMMAND ${spanish_workstation} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:code_pages>)
+set_tests_properties(wine_spanish_workstation.code_pages PROPERTIES TIMEOUT 30
+                     PASS_REGULAR_EXPRESSION "^ANSI 1252, OEM 850\n$")
+# The whole job there, in folders with accents and blanks and with a password with an ñ: each
+# path and value must reach the query tool exactly, through the batch file that cmd.exe reads in
+# the OEM code page.
+add_test(NAME e2e_windows_provisioning_spanish
+         COMMAND ${spanish_workstation} bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/provisioning_wine.sh
+                 --spanish $<TARGET_FILE:completar-instalacion> $<TARGET_FILE:stand_in_sqlcmd>
+                 $<TARGET_FILE:dialog_presser> $<TARGET_FILE:stand_in_net>)
+set_tests_properties(e2e_windows_provisioning_spanish PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)

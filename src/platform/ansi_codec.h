@@ -1,6 +1,9 @@
 // Files and the registry hold text in the ANSI code page, one byte per character; inside the
 // program every text is UTF-8. Windows converts with the system's code page, POSIX with
 // Windows-1252 whose five unassigned bytes map to the C1 controls of the same number.
+// The batch file is the exception: cmd.exe reads it in the OEM code page (850 on a Spanish
+// Windows), so it is written in that page; POSIX uses 850, so that both builds write the same
+// bytes.
 #pragma once
 
 #include <stdexcept>
@@ -9,25 +12,30 @@
 
 namespace completar {
 
-// A text that the ANSI code page cannot hold; the message says which character.
+// A text that the code page cannot hold; the message says which page, never the text.
 class UnrepresentableTextError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
 std::string AnsiToUtf8(std::string_view ansi);
+std::string OemToUtf8(std::string_view oem);
 
-// Throws UnrepresentableTextError rather than writing a substitute character.
+// Throw UnrepresentableTextError rather than writing a substitute character.
 std::string Utf8ToAnsi(std::string_view utf8);
+std::string Utf8ToOem(std::string_view utf8);
 
-// True when every character of the text has its byte in the ANSI code page.
-inline bool FitsAnsiCodePage(std::string_view utf8) {
+// True when `convert` (Utf8ToAnsi or Utf8ToOem) finds a byte for every character of the text.
+inline bool FitsCodePage(std::string (*convert)(std::string_view), std::string_view utf8) {
   try {
-    Utf8ToAnsi(utf8);
+    convert(utf8);
     return true;
   } catch (const UnrepresentableTextError&) {
     return false;
   }
 }
+
+inline bool FitsAnsiCodePage(std::string_view utf8) { return FitsCodePage(Utf8ToAnsi, utf8); }
+inline bool FitsOemCodePage(std::string_view utf8) { return FitsCodePage(Utf8ToOem, utf8); }
 
 }  // namespace completar

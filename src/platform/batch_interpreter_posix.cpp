@@ -93,7 +93,7 @@ std::vector<std::string> ReadBatchFileLines(const std::string& path) {
     throw std::system_error(errno, std::generic_category(), "fread(\"" + path + "\")");
   }
   std::vector<std::string> lines;
-  for (std::string& line : SplitIgnoreCase(AnsiToUtf8(bytes), "\n")) {
+  for (std::string& line : SplitIgnoreCase(OemToUtf8(bytes), "\n")) {
     if (EndsWith(line, '\r')) line.pop_back();
     lines.push_back(ReplaceIgnoreCase(line, "%%", "%"));
   }

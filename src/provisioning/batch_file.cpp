@@ -5,6 +5,7 @@
 
 #include "common/paths.h"
 #include "common/text.h"
+#include "platform/ansi_codec.h"
 
 namespace completar {
 
@@ -57,17 +58,21 @@ AnsiTextWriter& BatchFile::File() {
   return *file_;
 }
 
-void BatchFile::AddServiceLine(std::string_view instance) {
-  File().WriteLine(ServiceRecord(instance));
+// In the OEM code page, which cmd.exe reads a batch file with; converted whole before a byte
+// is written, so that a refused record leaves no part of itself.
+void BatchFile::WriteRecord(const std::string& record) {
+  File().WriteBytes(Utf8ToOem(record + "\r\n"));
 }
+
+void BatchFile::AddServiceLine(std::string_view instance) { WriteRecord(ServiceRecord(instance)); }
 
 void BatchFile::AddScriptLine(const QueryToolLogin& login, std::string_view input_path,
                               std::string_view log_path) {
-  File().WriteLine(ScriptRecord(login, input_path, log_path));
+  WriteRecord(ScriptRecord(login, input_path, log_path));
 }
 
 void BatchFile::AddStatementLine(const QueryToolLogin& login, std::string_view statement) {
-  File().WriteLine(StatementRecord(login, statement));
+  WriteRecord(StatementRecord(login, statement));
 }
 
 void BatchFile::Finish() {

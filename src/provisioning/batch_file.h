@@ -1,6 +1,7 @@
-// RegSQL.BAT: written record by record in a private folder of this run, kept open while it runs,
-// then removed with that folder. The query tool's logs go to the output folder: the tools folder
-// (or, where files cannot be created there, the working folder).
+// RegSQL.BAT: written record by record, in the OEM code page that cmd.exe reads it with, in a
+// private folder of this run, kept open while it runs, then removed with that folder. The query
+// tool's logs go to the output folder: the tools folder (or, where files cannot be created there,
+// the working folder).
 #pragma once
 
 #include <optional>
@@ -50,6 +51,7 @@ class BatchFile {
   void RemoveSecrets();
 
  private:
+  void WriteRecord(const std::string& record);
   AnsiTextWriter& File();
 
   std::string output_folder_;

@@ -76,7 +76,7 @@ TEST(BatchFile, ThatCannotBeCreatedAnywhereFailsEveryLaterStep) {
 }
 
 // An older RegSQL.BAT in the tools folder held passwords too: it goes.
-TEST(BatchFile, WritesEachRecordWithCrLfInTheAnsiCodePageForItsOwnerOnly) {
+TEST(BatchFile, WritesEachRecordWithCrLfInTheOemCodePageForItsOwnerOnly) {
   TempFolder tools;
   WriteFileBytes(tools / "RegSQL.BAT", "an older file\r\n");
   BatchFile batch;
@@ -89,8 +89,8 @@ TEST(BatchFile, WritesEachRecordWithCrLfInTheAnsiCodePageForItsOwnerOnly) {
   EXPECT_ANY_THROW(batch.AddServiceLine(kInstanceName));
   EXPECT_EQ(ReadFileBytes(batch.path()),
             "NET START \"SQL Server (DIDEVUR)\"\r\n\r\n"
-            "SQLcmd.EXE  -S srv -U A\xF1o  -P x -i \"in.sql\" -o \"out.Log\"\r\n"
-            "SQLcmd.EXE  -S srv -U A\xF1o  -P x -d MASTER -Q\"RECONFIGURE\"\r\n\r\n");
+            "SQLcmd.EXE  -S srv -U A\xA4o  -P x -i \"in.sql\" -o \"out.Log\"\r\n"
+            "SQLcmd.EXE  -S srv -U A\xA4o  -P x -d MASTER -Q\"RECONFIGURE\"\r\n\r\n");
   if (kPathSeparator == '/') {
     EXPECT_EQ(std::filesystem::status(batch.path()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

@@ -17,8 +17,8 @@ void RequireWritable(std::string_view value, std::string_view what) {
     problem = "un salto de línea";
   } else if (value.find('\0') != std::string_view::npos) {
     problem = "un carácter nulo";
-  } else if (!FitsAnsiCodePage(value)) {
-    problem = "un carácter ajeno a la página de códigos del sistema";
+  } else if (!FitsOemCodePage(value)) {
+    problem = "un carácter ajeno a la página de códigos OEM (con la que cmd.exe lee el archivo)";
   }
   if (problem != nullptr) {
     throw UnsafeBatchValueError(std::string(what) + " contiene " + problem +

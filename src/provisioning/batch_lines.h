@@ -17,7 +17,7 @@ struct QueryToolLogin {
 };
 
 // A value that no quoting can keep whole in a batch line: a double quote, a line break, NUL, or
-// a character that the ANSI code page of the file cannot hold.
+// a character that the OEM code page of the file cannot hold.
 class UnsafeBatchValueError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -61,9 +61,10 @@ TEST(BatchArgument, WritesOrdinaryValuesAsTheyAreAndQuotesTheRest) {
 }
 
 TEST(BatchArgument, RefusesWhatNoQuotingKeepsWholeWithoutShowingTheValue) {
-  // The last one has a character that the ANSI code page of the file cannot hold.
-  const std::string kRefused[] = {"pa\"ss", "pa\rss", "pa\nss", std::string("pa\0ss", 5),
-                                  "pa\u5bc6ss"};
+  // The last two have a character that the OEM code page of the file cannot hold; the euro sign
+  // is in the ANSI page, where cmd.exe would read its byte as another letter.
+  const std::string kRefused[] = {"pa\"ss",     "pa\rss",    "pa\nss", std::string("pa\0ss", 5),
+                                  "pa\u5bc6ss", "pa\u20acss"};
   for (const std::string& value : kRefused) {
     try {
       BatchArgument(value, "La clave de SQL");

@@ -64,9 +64,9 @@ for database in "Emp'1" "Emp]1" "Emp;DROP DATABASE master" "Emp--1"; do
   accepted srv "$database" usr pw
   quoted=${database//]/]]}
   literal=${database//\'/\'\'}
-  expect_contains "$work/tools/Completo.Log" "USE [$quoted]"
-  expect_contains "$work/tools/user1.Log" "CREATE LOGIN [$quoted] "
-  expect_contains "$work/tools/user1.Log" "WITH PASSWORD = '$literal', CHECK_POLICY = OFF"
+  expect_contains "$work/inputs/Temp.sql" "USE [$quoted]"
+  expect_contains "$work/inputs/user1.sql" "CREATE LOGIN [$quoted] "
+  expect_contains "$work/inputs/user1.sql" "WITH PASSWORD = '$literal', CHECK_POLICY = OFF"
   # The create script runs CREATE DATABASE from a string literal.
   expect_contains "$work/app/CrearBaseDeDatosNew.sql" "WHERE name = N'$literal')"
   expect_contains "$work/app/CrearBaseDeDatosNew.sql" "EXEC ('CREATE DATABASE [${quoted//\'/\'\'}]"
@@ -86,7 +86,7 @@ accepted "$long" Empresa1 usr pw
 accepted srv Empresa1 "$long" pw
 accepted srv Empresa1 usr "$long"
 accepted srv "$long" usr pw
-expect_contains "$work/tools/user1.Log" "CREATE LOGIN [$long]"
+expect_contains "$work/inputs/user1.sql" "CREATE LOGIN [$long]"
 
 # Control characters (no NUL: a command line cannot hold one). Line breaks cannot be written
 # safely anywhere; other control characters only in the query tool's arguments.
@@ -97,11 +97,13 @@ refused srv Empresa1 usr $'pw\nx' "La clave de SQL contiene un salto de línea"
 refused $'srv\rx' Empresa1 usr pw "El servidor contiene un salto de línea"
 refused srv Empresa1 'us"r' pw "El usuario de SQL contiene comillas dobles"
 
-# Text outside Latin letters: Windows-1252 text is accepted, other text refused.
-accepted "Señal€" "Compañía" "usuário" "contraseña¿"
-# The copy holds the name in the code page, as the query tool's log shows it.
-LC_ALL=C expect_contains "$work/tools/Completo.Log" "USE Compa"$'\xf1\xed'"a"
+# Text outside Latin letters: text that the batch file's code page (850) holds is accepted in
+# the query tool's arguments, and Windows-1252 text in the scripts; other text is refused.
+accepted "Señal" "Compañía" "usuário" "contraseña¿"
+# The copy holds the name in the code page, as the query tool reads it.
+LC_ALL=C expect_contains "$work/inputs/Temp.sql" "USE Compa"$'\xf1\xed'"a"
 refused "Сервер" Empresa1 usr pw "El servidor contiene un carácter ajeno"
+refused "Señal€" Empresa1 usr pw "El servidor contiene un carácter ajeno a la página de códigos OEM"
 refused srv Empresa1 "用户" pw "El usuario de SQL contiene un carácter ajeno"
 refused srv Empresa1 usr "пароль" "La clave de SQL contiene un carácter ajeno"
 refused srv "База" usr pw "El nombre de la base de datos contiene un carácter ajeno"

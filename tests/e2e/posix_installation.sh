@@ -23,14 +23,15 @@ host=$(uname -n)
 host=${host%%.*}
 APP=$work/app
 TOOLS=$work/tools/
+TOOLS_DIR=$work/tools
 SEP=/
 
 # new_installation [LOGIN_MODE]: a fresh program folder with its stored scripts and registry file
 # (login mode 1 unless given).
 new_installation() {
   login_mode_before=${1:-1}
-  rm -rf "$work/app" "$work/tools"/* "$work"/*.txt "$work/captured.bat"
-  mkdir "$work/app"
+  rm -rf "$work/app" "$work/tools"/* "$work"/*.txt "$work/captured.bat" "$work/inputs"
+  mkdir "$work/app" "$work/inputs"
   cp "$program" "$(dirname "$program")/completar-instalacion.ini" "$work/app/"
   add_stored_scripts "$work/app"
   write_registry_file "$work/app/registry.reg" "$work/tools" "$login_mode_before"
@@ -42,7 +43,7 @@ run() {
   status=0
   (cd "$work/app" && PATH="$work/bin:$PATH" COMPLETAR_WAIT_MS=0 \
     STAND_IN_SQLCMD_RECORD="$work/record.txt" STAND_IN_SQLCMD_CAPTURE="$work/captured.bat" \
-    TMPDIR="$work" timeout "${RUN_LIMIT:-300}" \
+    STAND_IN_SQLCMD_INPUTS="$work/inputs" TMPDIR="$work" timeout "${RUN_LIMIT:-300}" \
     ./completar-instalacion "$@" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
 }
 

@@ -97,7 +97,7 @@ for tools in file missing; do
   run
   expect_status 0 "$status" "tools folder $tools"
   expect_contains "$work/record.txt" "[$work/app/CrearUser.Log]"
-  expect_contains "$work/app/user5.Log" "CREATE LOGIN [Vuvuduza]"
+  expect_contains "$work/inputs/user5.sql" "CREATE LOGIN [Vuvuduza]"
   expect_absent "$work/missing" "$work/app/RegSQL.BAT" "$work/app"/user?.sql
 done
 

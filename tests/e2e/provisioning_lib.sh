@@ -1,8 +1,10 @@
 # What a provisioning run must leave behind, shared by the POSIX and the Wine end-to-end tests.
 # The caller sets APP (the program's folder as the program names it), TOOLS (the output folder as
-# the program names it, with its final separator) and SEP (the separator between folder and name),
-# and has the stand-in query tool copy the batch file to $work/captured.bat. SECRETS (the private
-# folder of the batch file and the login scripts) is read from the query-tool runs.
+# the program names it, with its final separator), SEP (the separator between folder and name),
+# TOOLS_DIR (the output folder on this machine) and work (the test's folder: the stand-in's
+# record.txt, captured.bat with the batch file it found, and inputs/ with the copies of the
+# scripts it was given). SECRETS (the private folder of the batch file and the login scripts) is
+# read from the query-tool runs.
 
 STORED_SCRIPTS=(CrearBaseDeDatos.sql CrearUser.sql Completo_En_Jqftihyjqkhz.sql Completo.sql
   DEFAULT.sql DEDODUVIZAZ.sql)
@@ -86,11 +88,12 @@ expected_batch() {
     '%s -d MASTER -Q"%s"\r\n\r\n'
 }
 
-# expected_record SET SERVER LOGIN PASSWORD: the stand-in's record, the values as it received them.
+# expected_record SET SERVER LOGIN PASSWORD: the stand-in's record, the values as it received them;
+# every script run found its input script and created its log.
 expected_record() {
   local login
   login=$(printf '[-S]\n[%s]\n[-U]\n[%s]\n[-P]\n[%s]' "$2" "$3" "$4")
-  render_runs "$1" "$login" '== call\n%s\n[-i]\n[%s]\n[-o]\n[%s]\n' \
+  render_runs "$1" "$login" '== call\n%s\n[-i]\n[%s]\n[-o]\n[%s]\ninput: exists\nlog: created\n' \
     '== call\n%s\n[-d]\n[MASTER]\n[-Q%s]\n'
 }
 
@@ -102,25 +105,26 @@ expected_net() {
   printf '== net\n[START]\n[SQL Server (DIDEVUR)]\n%.0s' 1 2
 }
 
-# check_job SET SERVER LOGIN PASSWORD NAME: what every finished run leaves in $work (values as
-# typed): the batch file as the stand-in kept it, the query-tool runs, the logs with their input
-# scripts, and no batch file or login script left behind.
+# check_job SET SERVER LOGIN PASSWORD NAME: what every finished run leaves (values as typed): the
+# query-tool runs as the tool received them, the batch file as the stand-in kept it (in the code
+# page that cmd.exe reads it with), the logs, the scripts the tool was given, and no batch file or
+# login script left behind.
 check_job() {
   local set=$1 name=$5 log
   SECRETS=$(secrets_folder)
   [ -n "$SECRETS" ] && [ "$SECRETS" != "$TOOLS" ] || fail "login scripts not in a private folder"
-  expected_batch "$set" "$(batch_value "$2")" "$(batch_value "$3")" "$(batch_value "$4")" \
-    >"$work/expected.bat"
-  expect_same_bytes "$work/captured.bat" "$work/expected.bat" "RegSQL.BAT ($set set)"
   expected_record "$set" "$2" "$3" "$4" >"$work/expected-record.txt"
   expect_same_bytes "$work/record.txt" "$work/expected-record.txt" "query-tool runs ($set set)"
+  expected_batch "$set" "$(batch_value "$2")" "$(batch_value "$3")" "$(batch_value "$4")" |
+    iconv -f UTF-8 -t CP850 >"$work/expected.bat"
+  expect_same_bytes "$work/captured.bat" "$work/expected.bat" "RegSQL.BAT ($set set)"
   local logs=("${DEFAULT_LOGS[@]}")
   [ "$set" = named ] && logs=("${NAMED_LOGS[@]}")
-  for log in "${logs[@]}"; do expect_contains "$work/tools/$log" "sqlcmd stand-in"; done
-  expect_contains "$work/tools/Completo.Log" "USE $name"
-  expect_contains "$work/tools/Completo.Log" "-- stored script Completo.sql"
-  expect_contains "$work/tools/user1.Log" "CREATE LOGIN [$name]"
-  expect_absent "$work/tools/RegSQL.BAT" "$work/tools"/user?.sql
+  for log in "${logs[@]}"; do expect_contains "$TOOLS_DIR/$log" "sqlcmd stand-in"; done
+  expect_contains "$work/inputs/Temp.sql" "USE $name"
+  expect_contains "$work/inputs/Temp.sql" "-- stored script Completo.sql"
+  expect_contains "$work/inputs/user1.sql" "CREATE LOGIN [$name]"
+  expect_absent "$TOOLS_DIR/RegSQL.BAT" "$TOOLS_DIR"/user?.sql
   case $SECRETS in /*) expect_absent "$SECRETS" ;; esac
 }
 
@@ -132,7 +136,8 @@ secrets_folder() {
 expect_same_bytes() {  # expect_same_bytes GOT_FILE EXPECTED_FILE WHAT
   [ -f "$1" ] || fail "$3: $1 does not exist"
   if ! cmp -s "$1" "$2"; then
-    diff <(cat -A "$1") <(cat -A "$2") >&2 || true
+    # Line ends shown, text left as it is (a mangled letter shows as the letter it became).
+    diff <(sed 's/\r$/\\r/; s/$/$/' "$1") <(sed 's/\r$/\\r/; s/$/$/' "$2") >&2 || true
     fail "$3 differs from what was expected (< got, > expected)"
   fi
 }

@@ -3,8 +3,14 @@
 # status window on the virtual display, a recording NET.EXE. Needs the booted test prefix
 # (scripts/wine-env.sh).
 #   provisioning_wine.sh PROGRAM.exe SQLcmd.EXE dialog_presser.exe NET.EXE
+#   on_spanish_workstation.sh provisioning_wine.sh --spanish PROGRAM.exe SQLcmd.EXE ...
+# With --spanish, as on a Spanish workstation: the program, working and tools folders carry
+# accents and blanks (on the prefix's drive C:, removed afterwards) and the password an ñ; every
+# path and value must reach the query tool exactly.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/provisioning_lib.sh"
+spanish=0
+if [ "$1" = --spanish ]; then spanish=1; shift; fi
 program=$1
 stand_in=$2
 presser=$3
@@ -21,10 +27,9 @@ remove_keys() {
     done
   done
 }
-trap 'remove_keys; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-mkdir "$work/bin" "$work/tools"
+mkdir "$work/bin"
 cp "$stand_in" "$work/bin/SQLcmd.EXE"
 cp "$stand_in_net" "$work/bin/NET.EXE"
 # GetComputerNameA: the host name without its domain, upper-cased, at most 15 characters.
@@ -33,28 +38,50 @@ host=${host%%.*}
 host=${host^^}
 host=${host:0:15}
 
-APP=$(windows_path "$work/app")
-TOOLS="$(windows_path "$work/tools")\\"
+# The folders on this machine (app_dir, TOOLS_DIR) and as the program names them.
+if ((spanish)); then
+  drive_c=$WINEPREFIX/drive_c
+  app_dir="$drive_c/Archivos de programa/Gestión Comercial"
+  TOOLS_DIR="$drive_c/Herramientas de administración/SQL"
+  APP='C:\Archivos de programa\Gestión Comercial'
+  tools_folder='C:\Herramientas de administración\SQL'
+  # The working folder of the path form.
+  work_dir="$drive_c/Datos de Gestión/Año 2026"
+  working_folder='C:\Datos de Gestión\Año 2026'
+  remove_folders() {
+    rm -rf "$app_dir" "$drive_c/Herramientas de administración" "$drive_c/Datos de Gestión"
+    rmdir "$drive_c/Archivos de programa" 2>/dev/null || true
+  }
+else
+  app_dir=$work/app
+  TOOLS_DIR=$work/tools
+  APP=$(windows_path "$app_dir")
+  tools_folder=$(windows_path "$TOOLS_DIR")
+  remove_folders() { :; }
+fi
+TOOLS="$tools_folder\\"
 SEP='\'
+trap 'remove_keys; remove_folders; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 
 # new_installation [VIEW [LOGIN_MODE]]: a fresh program folder, and the instance registered only in
 # the registry view VIEW (32 or 64; 64 unless given) with that login mode (1, Windows only, unless
 # given).
 new_installation() {
   view=${1:-64} login_mode_before=${2:-1}
-  rm -rf "$work/app" "$work/tools"/* "$work"/*.txt "$work/captured.bat"
-  mkdir "$work/app"
-  cp "$program" "$(dirname "$program")/completar-instalacion.ini" "$work/app/"
+  remove_folders
+  rm -rf "$app_dir" "$TOOLS_DIR" "$work"/*.txt "$work/captured.bat" "$work/inputs"
+  mkdir -p "$app_dir" "$TOOLS_DIR" "$work/inputs" ${work_dir:+"$work_dir"}
+  cp "$program" "$(dirname "$program")/completar-instalacion.ini" "$app_dir/"
   # CreateProcess looks in the program's folder before the system folder that holds Wine's own
   # NET.EXE; the batch file's line finds the stand-in on WINEPATH.
-  cp "$stand_in_net" "$work/app/NET.EXE"
-  add_stored_scripts "$work/app"
+  cp "$stand_in_net" "$app_dir/NET.EXE"
+  add_stored_scripts "$app_dir"
   remove_keys
   quiet_wine reg add "$key\\DIDEVUR\\MSSQLServer\\CurrentVersion" /v CurrentVersion /t REG_SZ \
     /d 10.0.1600.22 /f /reg:$view
   # The registry gives the tools folder without a final separator.
   quiet_wine reg add "$key\\100\\Tools\\Setup" /v SQLPath /t REG_SZ \
-    /d "$(windows_path "$work/tools")" /f /reg:$view
+    /d "$tools_folder" /f /reg:$view
   quiet_wine reg add "$key\\MSSQL10.DIDEVUR\\MSSQLServer" /v LoginMode /t REG_SZ \
     /d "$login_mode_before" /f /reg:$view
 }
@@ -65,18 +92,20 @@ run() {
   local options=()
   while [ "$1" != -- ]; do options+=("$1"); shift; done
   shift
-  (cd "$work/app" && WINEPATH="$(windows_path "$work/bin")" COMPLETAR_WAIT_MS=0 \
+  (cd "$app_dir" && WINEPATH="$(windows_path "$work/bin")" COMPLETAR_WAIT_MS=0 \
     STAND_IN_SQLCMD_RECORD="$(windows_path "$work/record.txt")" \
     STAND_IN_NET_RECORD="$(windows_path "$work/net.txt")" \
     STAND_IN_SQLCMD_CAPTURE="$(windows_path "$work/captured.bat")" \
+    STAND_IN_SQLCMD_INPUTS="$(windows_path "$work/inputs")" \
     timeout "${RUN_SECONDS:-120}" wine "$presser" --raw "${options[@]}" -- \
-    "$(windows_path "$work/app")\\completar-instalacion.exe" \
+    "$APP\\completar-instalacion.exe" \
     "$@" </dev/null >"$work/presser.txt" 2>&1) ||
     { cat "$work/presser.txt" >&2; fail "run ${options[*]} -- $*"; }
 }
 
+# Wine's own tools answer in the prefix's language; the value's line reads the same in all.
 login_mode() {  # login_mode VIEW
-  LC_ALL=C wine reg query "$key\\MSSQL10.DIDEVUR\\MSSQLServer" /v LoginMode /reg:$1 2>/dev/null |
+  wine reg query "$key\\MSSQL10.DIDEVUR\\MSSQLServer" /v LoginMode /reg:$1 2>/dev/null |
     tr -d '\r' | awk '/LoginMode/ {print $3}'
 }
 
@@ -88,6 +117,19 @@ check_run() {  # check_run SET SERVER LOGIN PASSWORD [NAME] (values as typed)
   expected_net "$login_mode_before" >"$work/expected-net.txt"
   expect_same_bytes "$work/net.txt" "$work/expected-net.txt" "service stop and starts"
 }
+
+if ((spanish)); then
+  new_installation
+  run -- "Ruta:$working_folder"
+  check_run default "$host\\DIDEVUR" sa Xuts3813
+  expect_contains "$work_dir/Bases.TXT" "RAZEVOVUZAZ"
+
+  new_installation
+  run -- srv01@Empresa1@usuario@contraseña@
+  check_run named srv01 usuario contraseña Empresa1
+  echo "provisioning, Windows build on a Spanish workstation under Wine: ok"
+  exit 0
+fi
 
 # A 32-bit server on 64-bit Windows, installed in Windows-only mode.
 new_installation 32
@@ -112,7 +154,7 @@ new_installation 32
 run --exit-status 1 --text "La clave de SQL contiene comillas dobles" abort \
   -- 'srv@Empresa1@usr@bad"pass@'
 expect_absent "$work/record.txt" "$work/tools/RegSQL.BAT"
-[ "$(login_mode)" = 1 ] || fail "LoginMode changed although the run was refused"
+[ "$(login_mode "$view")" = 1 ] || fail "LoginMode changed although the run was refused"
 
 # The outcome of each run: exit status, run record and the message.
 record=$work/app/completar-instalacion.log

@@ -1,33 +1,43 @@
 // A stand-in for the SQL Server query tool, used by the end-to-end tests and the demo: it runs no
-// SQL. It records its arguments, writes the log that -o names (the input script copied into it),
-// and fails, as the real tool does, when the -i script is missing.
+// SQL. It writes the log that -o names (the tool's banner, the server, the login and the input
+// script's name, never the script itself: it may hold passwords), and fails, as the real tool
+// does, when the -i script is missing.
 //
-//   STAND_IN_SQLCMD_RECORD   file to which every call appends "== call" and one "[argument]" line
-//                            per argument
+//   STAND_IN_SQLCMD_RECORD   file to which every call appends "== call", one "[argument]" line
+//                            per argument, then "input: exists|missing" when -i is given and
+//                            "log: created|not created" when -o is given
 //   STAND_IN_SQLCMD_CAPTURE  file to which the batch file is copied at the first call whose -i
 //                            script lies beside a RegSQL.BAT (how the tests keep the batch file
 //                            that the program removes later, wherever the program put it)
+//   STAND_IN_SQLCMD_INPUTS   folder that receives a copy of each -i script under its own name
+//                            (how the tests read the login scripts that the program removes)
 //   STAND_IN_SQLCMD_FAIL     "SCRIPT=TEXT;SCRIPT=TEXT...": for an input script of that file name,
 //                            TEXT goes into the log as the real tool writes an error, each "|"
 //                            a line break, and the exit status is 1
 //   STAND_IN_SQLCMD_NO_LOG   "SCRIPT;SCRIPT...": for these input scripts no log is written
 //   STAND_IN_SQLCMD_END_BATCH  file name of an input script: after its log, the batch that runs
 //                            the tool is ended from outside, as a closed console ends it
-#include <cstdio>
-#include <cstdlib>
+#include "stand_in_sqlcmd.h"
+
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <string>
-#include <vector>
 
 #include "stand_in_sqlcmd/end_caller.h"
+
+namespace stand_in {
 
 namespace {
 
 constexpr const char* kBanner = "sqlcmd stand-in (tests of completar-instalacion): no SQL is run.";
 
-bool ReadFile(const std::string& path, std::string& text) {
+// Arguments arrive as UTF-8; the path keeps every character on both builds.
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+bool ReadFile(const std::filesystem::path& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::stringstream bytes;
@@ -36,18 +46,17 @@ bool ReadFile(const std::string& path, std::string& text) {
   return true;
 }
 
-void Record(const char* record_file, const std::vector<std::string>& arguments) {
-  std::ofstream out(record_file, std::ios::binary | std::ios::app);
-  out << "== call\n";
-  for (const std::string& argument : arguments) out << '[' << argument << "]\n";
+bool WriteFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
 }
 
 void CaptureOnce(const std::string& input, const std::string& copy) {
-  std::string existing;
-  if (ReadFile(copy, existing)) return;
-  const std::string batch = input.substr(0, input.find_last_of("/\\") + 1) + "RegSQL.BAT";
   std::string text;
-  if (ReadFile(batch, text)) std::ofstream(copy, std::ios::binary) << text;
+  if (ReadFile(PathOf(copy), text)) return;
+  const std::string batch = input.substr(0, input.find_last_of("/\\") + 1) + "RegSQL.BAT";
+  if (ReadFile(PathOf(batch), text)) WriteFile(PathOf(copy), text);
 }
 
 // The value of an option: attached ("-Qtext") or the next argument ("-i file").
@@ -75,9 +84,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 
 // The error that STAND_IN_SQLCMD_FAIL gives this input script, with CR LF line breaks.
 std::string ErrorFor(const std::string& input) {
-  const char* fail = std::getenv("STAND_IN_SQLCMD_FAIL");
-  if (fail == nullptr) return {};
-  for (const std::string& entry : Split(fail, ';')) {
+  for (const std::string& entry : Split(EnvironmentValue("STAND_IN_SQLCMD_FAIL"), ';')) {
     const std::size_t equals = entry.find('=');
     if (equals == std::string::npos || entry.substr(0, equals) != FileNameOf(input)) continue;
     std::string text;
@@ -88,9 +95,7 @@ std::string ErrorFor(const std::string& input) {
 }
 
 bool Listed(const char* variable, const std::string& input) {
-  const char* list = std::getenv(variable);
-  if (list == nullptr) return false;
-  for (const std::string& name : Split(list, ';')) {
+  for (const std::string& name : Split(EnvironmentValue(variable), ';')) {
     if (name == FileNameOf(input)) return true;
   }
   return false;
@@ -98,28 +103,34 @@ bool Listed(const char* variable, const std::string& input) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(const std::vector<std::string>& arguments) {
   std::cout << kBanner << '\n';
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (const char* record_file = std::getenv("STAND_IN_SQLCMD_RECORD"))
-    Record(record_file, arguments);
   const std::string input = OptionValue(arguments, 'i');
-  const char* capture = std::getenv("STAND_IN_SQLCMD_CAPTURE");
-  if (capture != nullptr && !input.empty()) CaptureOnce(input, capture);
+  const std::string capture = EnvironmentValue("STAND_IN_SQLCMD_CAPTURE");
+  if (!capture.empty() && !input.empty()) CaptureOnce(input, capture);
   const std::string log = OptionValue(arguments, 'o');
   std::string script;
-  const bool input_missing = !input.empty() && !ReadFile(input, script);
+  const bool input_missing = !input.empty() && !ReadFile(PathOf(input), script);
+  const std::string inputs_folder = EnvironmentValue("STAND_IN_SQLCMD_INPUTS");
+  if (!input_missing && !input.empty() && !inputs_folder.empty()) {
+    WriteFile(PathOf(inputs_folder) / PathOf(FileNameOf(input)), script);
+  }
+
   std::ostringstream report;
   report << kBanner << "\r\nServer: " << OptionValue(arguments, 'S')
          << "\r\nLogin: " << OptionValue(arguments, 'U') << "\r\nInput: " << input << "\r\n";
   const std::string error = input.empty() ? std::string() : ErrorFor(input);
-  if (input_missing) {
-    report << "Sqlcmd: '" << input << "': Invalid filename.\r\n";
-  } else {
-    report << "----\r\n" << script << error;
-  }
-  if (!log.empty() && !Listed("STAND_IN_SQLCMD_NO_LOG", input)) {
-    std::ofstream(log, std::ios::binary) << report.str();
+  report << (input_missing ? "Sqlcmd: '" + input + "': Invalid filename.\r\n" : error);
+  const bool log_created = !log.empty() && !Listed("STAND_IN_SQLCMD_NO_LOG", input) &&
+                           WriteFile(PathOf(log), report.str());
+
+  const std::string record_file = EnvironmentValue("STAND_IN_SQLCMD_RECORD");
+  if (!record_file.empty()) {
+    std::ofstream out(PathOf(record_file), std::ios::binary | std::ios::app);
+    out << "== call\n";
+    for (const std::string& argument : arguments) out << '[' << argument << "]\n";
+    if (!input.empty()) out << "input: " << (input_missing ? "missing" : "exists") << '\n';
+    if (!log.empty()) out << "log: " << (log_created ? "created" : "not created") << '\n';
   }
   if (Listed("STAND_IN_SQLCMD_END_BATCH", input)) EndCaller();
   if (input_missing) {
@@ -128,3 +139,5 @@ int main(int argc, char** argv) {
   }
   return error.empty() ? 0 : 1;
 }
+
+}  // namespace stand_in

@@ -1,0 +1,14 @@
+#include <cstdlib>
+
+#include "stand_in_sqlcmd.h"
+
+namespace stand_in {
+
+std::string EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace stand_in
+
+int main(int argc, char** argv) { return stand_in::Run({argv + 1, argv + argc}); }
