@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "fakes/file_size_limit.h"
 #include "fakes/temp_folder.h"
 #include "platform/ansi_codec.h"
 
@@ -13,6 +14,7 @@ namespace completar {
 namespace {
 
 using testing::ReadFileBytes;
+using testing::ScopedFileSizeLimit;
 using testing::TempFolder;
 using testing::WriteFileBytes;
 
@@ -133,15 +135,18 @@ TEST(AnsiTextWriter, AnAppendThatFailsLeavesTheFileAsItWas) {
   EXPECT_EQ(ReadFileBytes(folder / "list.txt"), "old");
 }
 
-TEST(AnsiTextWriter, FullDiskIsReportedOnClose) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  AnsiTextWriter writer("/dev/full", WriteMode::kTruncate);
-  writer.WriteLine("text");
+// A full disk is reported, by the write or at the latest by Close, naming the file.
+TEST(AnsiTextWriter, FullDiskIsReported) {
+  TempFolder folder;
+  const ScopedFileSizeLimit full_disk(100);
+  if (!full_disk.active()) GTEST_SKIP() << "no file size limit here";
   try {
+    AnsiTextWriter writer(folder / "out.txt", WriteMode::kTruncate);
+    writer.WriteLine(std::string(1000, 'x'));
     writer.Close();
-    FAIL() << "no error";
+    ADD_FAILURE() << "no error";
   } catch (const std::system_error& e) {
-    EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(folder / "out.txt"), std::string::npos) << e.what();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "fakes/fake_ui.h"
+#include "fakes/file_size_limit.h"
 #include "fakes/temp_folder.h"
 
 namespace completar {
@@ -12,6 +13,7 @@ namespace {
 
 using testing::FakeUi;
 using testing::ReadFileBytes;
+using testing::ScopedFileSizeLimit;
 using testing::TempFolder;
 using testing::WriteFileBytes;
 
@@ -84,9 +86,6 @@ TEST(AddLineToFile, AFailedCopyIsReportedAndLeavesNoCopyBehind) {
   TempFolder folder;
   WriteFileBytes(folder / "source.sql", "SELECT 1\r\n");
   WriteFileBytes(folder / "file", "");
-  std::error_code no_link;
-  std::filesystem::create_symlink("/dev/full", folder / "full", no_link);
-  const bool has_dev_full = !no_link && std::filesystem::exists("/dev/full");
 
   const std::string separator(1, kPathSeparator);
   struct Case {
@@ -118,13 +117,16 @@ TEST(AddLineToFile, AFailedCopyIsReportedAndLeavesNoCopyBehind) {
     }
   }
 
-  if (has_dev_full) {
-    FakeUi ui;
-    AddLineToFile(ui, folder.path(), folder / "source.sql", "USE X", "full");
-    EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_FALSE(std::filesystem::is_symlink(folder / "full")) << "a full disk left the copy";
-    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+  // The disk fills in the middle of the copy.
+  WriteFileBytes(folder / "source.sql", std::string(100000, ';') + "\r\n");
+  FakeUi ui;
+  {
+    const ScopedFileSizeLimit full_disk(10000);
+    if (!full_disk.active()) GTEST_SKIP() << "no file size limit here";
+    AddLineToFile(ui, folder.path(), folder / "source.sql", "USE X", "Temp.sql");
   }
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(folder / "Temp.sql")) << "a full disk left the copy";
 }
 
 TEST(AddLineToFile, AFolderInThePlaceOfTheCopyStays) {
