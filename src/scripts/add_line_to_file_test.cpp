@@ -116,8 +116,10 @@ TEST(AddLineToFile, AFailedCopyIsReportedAndLeavesNoCopyBehind) {
       EXPECT_FALSE(std::filesystem::exists(folder / "Temp.sql")) << c.what;
     }
   }
+}
 
-  // The disk fills in the middle of the copy.
+TEST(AddLineToFile, ACopyCutShortByAFullDiskIsReportedAndRemoved) {
+  TempFolder folder;
   WriteFileBytes(folder / "source.sql", std::string(100000, ';') + "\r\n");
   FakeUi ui;
   {
