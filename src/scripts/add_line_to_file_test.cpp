@@ -50,7 +50,7 @@ TEST(AddLineToFile, CopiesLinesWithTheFirstLineInFront) {
   for (const auto& c : cases) {
     FakeUi ui;
     WriteFileBytes(folder / "source.sql", c.source);
-    AddLineToFile(ui, folder.path(), folder / "source.sql", c.new_line, "Temp.sql");
+    EXPECT_FALSE(AddLineToFile(ui, folder.path(), folder / "source.sql", c.new_line, "Temp.sql"));
     EXPECT_EQ(ReadFileBytes(folder / "Temp.sql"), c.copy) << c.what;
     EXPECT_TRUE(ui.messages.empty()) << c.what;
   }
@@ -106,8 +106,11 @@ TEST(AddLineToFile, AFailedCopyIsReportedAndLeavesNoCopyBehind) {
   for (const auto& c : cases) {
     WriteFileBytes(folder / "Temp.sql", "USE OtraBase\r\n");
     FakeUi ui;
-    AddLineToFile(ui, c.program_folder, c.source, "USE X", "Temp.sql");
+    const auto failure = AddLineToFile(ui, c.program_folder, c.source, "USE X", "Temp.sql");
     ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+    // The caller learns what the box said.
+    ASSERT_TRUE(failure) << c.what;
+    EXPECT_EQ("Ocurrió un error: " + *failure, ui.messages[0].text) << c.what;
     EXPECT_EQ(ui.messages[0].title, "Error");
     EXPECT_EQ(ui.messages[0].flags, kMbOk | kMbIconStop);
     EXPECT_EQ(ui.messages[0].text.rfind("Ocurrió un error: ", 0), 0u) << ui.messages[0].text;

@@ -7,11 +7,11 @@
 # | link to a device (/dev/zero), or random bytes | service start, no batch file; the file keeps  |
 # |                                               | its bytes; a pipe or device does not block    |
 # | the disk fills in the middle of the registry  | the old file survives whole, no temporary     |
-# | write (a file-size limit)                     | file is left; the run goes on                 |
+# | write (a file-size limit)                     | file is left; the step is reported, run goes on|
 # | a link, a named pipe or a folder planted at   | each left as it was (a link's target too);    |
 # | registry.reg.tmp                              | the registry is written                       |
 # | registry file is a link to a file             | read through, never written through: the      |
-# |                                               | target keeps its bytes; the run goes on       |
+# |                                               | target keeps its bytes; the record says why   |
 # | stored script missing; an older copy exists   | message naming it; the older copy is removed; |
 # |                                               | the query tool's log reports the missing file |
 # | stored script unreadable (a folder, a link to | message naming it; no copy, no endless copy   |
@@ -29,9 +29,11 @@ source "$(dirname "$0")/provisioning_lib.sh"
 source "$(dirname "$0")/posix_installation.sh"
 
 expect_nothing_done() {  # expect_nothing_done WHAT: no registry write, no process, no batch file
-  expect_status 0 "$status" "$1"
+  expect_status 2 "$status" "$1"
   expect_absent "$work/net.txt" "$work/record.txt" "$work/tools/RegSQL.BAT" "$work/app/RegSQL.BAT"
-  [ "$(tail -n 1 "$work/err.txt")" = "Reconfigurando el Servidor" ] || fail "$1: went on"
+  [ "$(grep -B 1 '^== completar-instalacion ==$' "$work/err.txt" | head -n 1)" = \
+    "Reconfigurando el Servidor" ] || fail "$1: went on"
+  expect_contains "$work/err.txt" "Instancia DIDEVUR: no está instalada"
 }
 
 run_bounded() {  # run_bounded: as run, but stopped after 60 s should a pipe or device block it
@@ -70,7 +72,9 @@ printf '\r\n' >>"$work/app/registry.reg"
 cp "$work/app/registry.reg" "$work/before.reg"
 status=0
 (trap '' XFSZ && ulimit -f 100 && run && exit "$status") || status=$?
-expect_status 0 "$status" "full disk during the registry write"
+expect_status 2 "$status" "full disk during the registry write"
+expect_contains "$work/app/completar-instalacion.log" \
+  "paso fallido: Activar el inicio de sesión de SQL Server (LoginMode)"
 cmp -s "$work/app/registry.reg" "$work/before.reg" || fail "registry changed by a failed write"
 [ "$(ls "$work/app" | grep -c '^registry\.reg')" = 1 ] || fail "a temporary registry file is left"
 expect_contains "$work/record.txt" "[${TOOLS}user5.Log]"
@@ -103,7 +107,9 @@ mv "$work/app/registry.reg" "$work/real.reg"
 ln -s "$work/real.reg" "$work/app/registry.reg"
 cp "$work/real.reg" "$work/before.reg"
 run
-expect_status 0 "$status" "registry file is a link"
+expect_status 2 "$status" "registry file is a link"
+expect_contains "$work/app/completar-instalacion.log" \
+  "\"$work/app/registry.reg\" es un enlace simbólico y no se escribe a través de él"
 [ -L "$work/app/registry.reg" ] || fail "the registry link was replaced"
 cmp -s "$work/real.reg" "$work/before.reg" || fail "written through the registry link"
 expect_contains "$work/net.txt" "[START]"
@@ -115,7 +121,9 @@ printf 'USE OtraBase\r\n-- an older copy\r\n' >"$work/app/Temp.sql"
 mkdir "$work/app/DEFAULT.sql"
 ln -s /dev/zero "$work/app/DEDODUVIZAZ.sql"
 run
-expect_status 0 "$status" "stored scripts missing or unreadable"
+expect_status 2 "$status" "stored scripts missing or unreadable"
+expect_contains "$work/app/completar-instalacion.log" "paso fallido: Copiar DEFAULT.sql en Temp1.sql"
+expect_contains "$work/app/completar-instalacion.log" "Completo.Log: error: Sqlcmd: '$work/app/Temp.sql': Invalid filename."
 for script in Completo.sql DEFAULT.sql DEDODUVIZAZ.sql; do
   expect_contains "$work/err.txt" "Ocurrió un error: "
   expect_contains "$work/err.txt" "$work/app/$script"
@@ -143,7 +151,7 @@ new_installation
 mv "$work/bin/sqlcmd" "$work/sqlcmd"
 PATH=/usr/bin:/bin run
 mv "$work/sqlcmd" "$work/bin/sqlcmd"
-expect_status 0 "$status" "query tool missing"
+expect_status 2 "$status" "query tool missing"
 [ "$(grep -c 'No se encuentra la orden "SQLcmd.EXE" en PATH.' "$work/err.txt")" = 13 ] ||
   fail "not every query-tool line was reported as not found"
 expect_contains "$work/net.txt" "[START]"

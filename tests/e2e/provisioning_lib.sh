@@ -123,3 +123,12 @@ expect_absent() {  # expect_absent PATH...
   local path
   for path in "$@"; do [ ! -e "$path" ] || fail "$path should have been removed"; done
 }
+
+# check_record FILE STATUS: the run record holds one run, from its header to its exit status.
+check_record() {
+  [ "$(grep -c '^== 20' "$1")" = 1 ] || fail "not one header in the record $1"
+  head -n 1 "$1" | grep -q '^== 20[0-9-]* [0-9:]* completar-instalacion 1\.' ||
+    fail "header: $(head -n 1 "$1")"
+  [ "$(tail -n 1 "$1" | tr -d '\r')" = "== fin, estado de salida $2" ] ||
+    fail "closing line: $(tail -n 1 "$1")"
+}

@@ -40,7 +40,7 @@ if mknod "$app/Bases.TXT" c $((16#$major)) $((16#$minor)) 2>/dev/null ||
   expect_status 1 "$status" "Bases.TXT on the full device"
   expect_contains "$err" "no es un archivo normal"
   COMPLETAR_ON_ERROR=ignore run
-  expect_status 0 "$status" "Bases.TXT on the full device, ignored"
+  expect_status 2 "$status" "Bases.TXT on the full device, ignored"
   expect_contains "$err" "No space left on device"
   rm "$app/Bases.TXT"
 else

@@ -6,6 +6,12 @@
 //                            per argument
 //   STAND_IN_SQLCMD_CAPTURE  file copied to the same name plus ".captured" at the first call
 //                            (how the tests keep a file that the program removes later)
+//   STAND_IN_SQLCMD_FAIL     "SCRIPT=TEXT;SCRIPT=TEXT...": for an input script of that file name,
+//                            TEXT goes into the log as the real tool writes an error, each "|"
+//                            a line break, and the exit status is 1
+//   STAND_IN_SQLCMD_NO_LOG   "SCRIPT;SCRIPT...": for these input scripts no log is written
+//   STAND_IN_SQLCMD_END_BATCH  file name of an input script: after its log, the batch that runs
+//                            the tool is ended from outside, as a closed console ends it
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "stand_in_sqlcmd/end_caller.h"
 
 namespace {
 
@@ -52,6 +60,41 @@ std::string OptionValue(const std::vector<std::string>& arguments, char option) 
   return {};
 }
 
+std::string FileNameOf(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::stringstream stream(text);
+  for (std::string part; std::getline(stream, part, separator);) parts.push_back(part);
+  return parts;
+}
+
+// The error that STAND_IN_SQLCMD_FAIL gives this input script, with CR LF line breaks.
+std::string ErrorFor(const std::string& input) {
+  const char* fail = std::getenv("STAND_IN_SQLCMD_FAIL");
+  if (fail == nullptr) return {};
+  for (const std::string& entry : Split(fail, ';')) {
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string::npos || entry.substr(0, equals) != FileNameOf(input)) continue;
+    std::string text;
+    for (const std::string& line : Split(entry.substr(equals + 1), '|')) text += line + "\r\n";
+    return text;
+  }
+  return {};
+}
+
+bool Listed(const char* variable, const std::string& input) {
+  const char* list = std::getenv(variable);
+  if (list == nullptr) return false;
+  for (const std::string& name : Split(list, ';')) {
+    if (name == FileNameOf(input)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,15 +111,19 @@ int main(int argc, char** argv) {
   std::ostringstream report;
   report << kBanner << "\r\nServer: " << OptionValue(arguments, 'S')
          << "\r\nLogin: " << OptionValue(arguments, 'U') << "\r\nInput: " << input << "\r\n";
+  const std::string error = input.empty() ? std::string() : ErrorFor(input);
   if (input_missing) {
     report << "Sqlcmd: '" << input << "': Invalid filename.\r\n";
   } else {
-    report << "----\r\n" << script;
+    report << "----\r\n" << script << error;
   }
-  if (!log.empty()) std::ofstream(log, std::ios::binary) << report.str();
+  if (!log.empty() && !Listed("STAND_IN_SQLCMD_NO_LOG", input)) {
+    std::ofstream(log, std::ios::binary) << report.str();
+  }
+  if (Listed("STAND_IN_SQLCMD_END_BATCH", input)) EndCaller();
   if (input_missing) {
     std::cerr << "Sqlcmd: '" << input << "': Invalid filename.\n";
     return 1;
   }
-  return 0;
+  return error.empty() ? 0 : 1;
 }
