@@ -7,7 +7,7 @@
 # | link to a device (/dev/zero), or random bytes | service start, no batch file; the file keeps  |
 # |                                               | its bytes; a pipe or device does not block    |
 # | the disk fills in the middle of the registry  | the old file survives whole, no temporary     |
-# | write (a file-size limit)                     | file is left; the step is reported, run goes on|
+# | write (a file-size limit)                     | file is left; step reported, the run goes on  |
 # | a link, a named pipe or a folder planted at   | each left as it was (a link's target too);    |
 # | registry.reg.tmp                              | the registry is written                       |
 # | registry file is a link to a file             | read through, never written through: the      |
