@@ -42,9 +42,9 @@ wine_prefix_start() {
   mkdir -p "$prefix"
   "${in_prefix[@]}" wineserver -p
   "${in_prefix[@]}" wineboot -i </dev/null >/dev/null 2>&1
+  # No fonts are copied in: Debian's Wine ships none of its own, and the system's fonts
+  # (fonts-liberation) reach it through fontconfig. Font tests enumerate what is offered.
   if ((fresh)); then
-    cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$prefix/drive_c/windows/Fonts/" \
-      2>/dev/null || true
     "${in_prefix[@]}" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
       </dev/null >/dev/null 2>&1
   fi

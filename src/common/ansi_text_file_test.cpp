@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "fakes/file_size_limit.h"
 #include "fakes/temp_folder.h"
 #include "platform/ansi_codec.h"
 
@@ -13,6 +14,7 @@ namespace completar {
 namespace {
 
 using testing::ReadFileBytes;
+using testing::ScopedFileSizeLimit;
 using testing::TempFolder;
 using testing::WriteFileBytes;
 
@@ -143,6 +145,21 @@ TEST(AnsiTextWriter, WritesOnlyRegularFiles) {
     } catch (const std::system_error& e) {
       EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
     }
+  }
+}
+
+// A full disk is reported, by the write or at the latest by Close, naming the file.
+TEST(AnsiTextWriter, FullDiskIsReported) {
+  TempFolder folder;
+  const ScopedFileSizeLimit full_disk(100);
+  if (!full_disk.active()) GTEST_SKIP() << "no file size limit here";
+  try {
+    AnsiTextWriter writer(folder / "out.txt", WriteMode::kTruncate);
+    writer.WriteLine(std::string(1000, 'x'));
+    writer.Close();
+    ADD_FAILURE() << "no error";
+  } catch (const std::system_error& e) {
+    EXPECT_NE(std::string(e.what()).find(folder / "out.txt"), std::string::npos) << e.what();
   }
 }
 

@@ -293,7 +293,8 @@ void RegistryFile::ParseSections() {
     // leaves unfinished.
     while (IsContinued(data) && i + 1 < lines_.size() &&
            !TrimLeft(lines_[i + 1].text).starts_with('[')) {
-      data = std::string(TrimBoth(data));
+      // Cut in place: a copy of the value for each line makes a long value quadratic.
+      while (IsBlank(data.back())) data.pop_back();
       data.pop_back();
       data += TrimLeft(lines_[++i].text);
     }

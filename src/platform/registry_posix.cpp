@@ -1,13 +1,10 @@
 #include "platform/registry_posix.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <system_error>
 
 #include "common/ansi_text_file.h"
-#include "platform/files.h"
+#include "platform/registry_file_replace_posix.h"
 
 namespace completar {
 
@@ -46,22 +43,12 @@ bool PosixRegistry::ReadFile(std::string& bytes) const {
 }
 
 bool PosixRegistry::ReplaceFile(const std::string& bytes) const {
-  const std::string temporary = path_ + ".tmp";
-  struct stat original {};
-  const mode_t mode = ::stat(path_.c_str(), &original) == 0 ? original.st_mode & 07777 : 0644;
   try {
-    FileHandle file = OpenFile(temporary, "wb");
-    const int fd = ::fileno(file.get());
-    bool written = ::fchmod(fd, mode) == 0 &&
-                   std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
-                   std::fflush(file.get()) == 0 && ::fsync(fd) == 0;
-    written = std::fclose(file.release()) == 0 && written;
-    if (written && ::rename(temporary.c_str(), path_.c_str()) == 0) return true;
+    ReplaceRegistryFile(path_, bytes);
   } catch (const std::system_error&) {
-    return false;  // no temporary file was made
+    return false;  // the old file is whole
   }
-  ::unlink(temporary.c_str());
-  return false;
+  return true;
 }
 
 long PosixRegistry::OpenKey(RegHandle key, const std::string& sub_key, std::uint32_t access,

@@ -1,7 +1,8 @@
 // The POSIX build's HKEY_LOCAL_MACHINE: a registry export file that every operation reads, and
-// that a write replaces atomically (a temporary file beside it, then a rename). A missing file
-// is an empty registry; a write never creates a key. The file has one view, which both registry
-// views open.
+// that a write replaces atomically (a temporary file beside it, then a rename; see
+// ReplaceRegistryFile). A missing file is an empty registry; a write never creates a key. The file
+// has one view, which both registry views open. A registry file that is a symbolic link is read,
+// but a write to it throws RegistryFileIsALink.
 #pragma once
 
 #include <map>

@@ -1,15 +1,23 @@
 #include "platform/registry_posix.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <any>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "contracts/registry_contract.h"
 #include "fakes/fake_system.h"
+#include "fakes/file_size_limit.h"
 #include "fakes/temp_folder.h"
 #include "platform/ansi_codec.h"
+#include "platform/registry_file_replace_posix.h"
 #include "platform/utf16_posix.h"
 
 namespace completar::testing {
@@ -89,6 +97,13 @@ class PosixRegistryFile : public ::testing::Test {
   long Open(const std::string& sub_key, std::uint32_t access, RegHandle* handle) {
     return registry.OpenKey(kHkeyLocalMachine, sub_key, access, RegistryView::k32Bit, handle);
   }
+  std::set<std::string> FolderEntries() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
 };
 
 TEST_F(PosixRegistryFile, MissingFileIsAnEmptyRegistryThatNoWriteCreates) {
@@ -100,22 +115,81 @@ TEST_F(PosixRegistryFile, MissingFileIsAnEmptyRegistryThatNoWriteCreates) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-TEST_F(PosixRegistryFile, FailedReplaceLeavesTheOldFileWhole) {
-  const std::string original =
-      "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\r\n\"LoginMode\"=dword:00000001\r\n";
+TEST_F(PosixRegistryFile, FullDiskHalfWayLeavesTheOldFileWholeAndNoTemporaryFile) {
+  const std::string original = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\r\n" +
+                               std::string(4000, ';') + "\r\n\"LoginMode\"=dword:00000001\r\n";
   WriteFileBytes(path, original);
-  // A folder where the temporary file would go makes the replacement fail.
-  std::filesystem::create_directory(path + ".tmp");
   RegHandle handle = 0;
   ASSERT_EQ(Open("SOFTWARE\\X", kKeyWrite, &handle), kErrorSuccess);
-  EXPECT_EQ(registry.SetValue(handle, "LoginMode", kRegSz, Text("2")), kErrorRegistryIoFailed);
+  {
+    const ScopedFileSizeLimit full_disk(1000);
+    if (!full_disk.active()) GTEST_SKIP() << "no file size limit here";
+    EXPECT_EQ(registry.SetValue(handle, "LoginMode", kRegSz, Text("2")), kErrorRegistryIoFailed);
+  }
   EXPECT_EQ(ReadFileBytes(path), original);
-  EXPECT_TRUE(std::filesystem::is_directory(path + ".tmp"));
+  EXPECT_EQ(FolderEntries(), std::set<std::string>{"registry.reg"});
+}
+
+// Whatever was planted at the temporary name that the writer once used stays as it was: the
+// temporary file has a fresh name, created exclusively, so nothing there is followed, blocked
+// on, overwritten or given another mode.
+TEST_F(PosixRegistryFile, WhatIsPlantedAtTheOldTemporaryNameIsLeftAlone) {
+  const std::string planted = path + ".tmp";
+  const std::string victim = folder / "victim";
+  const std::map<std::string, std::function<void()>> plants = {
+      {"link", [&] { std::filesystem::create_symlink(victim, planted); }},
+      {"named pipe", [&] { ASSERT_EQ(::mkfifo(planted.c_str(), 0600), 0); }},
+      {"folder", [&] { std::filesystem::create_directory(planted); }},
+  };
+  for (const auto& [what, plant] : plants) {
+    SCOPED_TRACE(what);
+    WriteFileBytes(path, "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\n");
+    WriteFileBytes(victim, "victim");
+    std::filesystem::permissions(victim, std::filesystem::perms::owner_read);
+    plant();
+    const auto planted_type = std::filesystem::symlink_status(planted).type();
+    RegHandle handle = 0;
+    ASSERT_EQ(Open("SOFTWARE\\X", kKeyWrite, &handle), kErrorSuccess);
+    EXPECT_EQ(registry.SetValue(handle, "LoginMode", kRegSz, Text("2")), kErrorSuccess);
+    EXPECT_EQ(ReadFileBytes(path),
+              "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\n\"LoginMode\"=\"2\"\n");
+    EXPECT_EQ(ReadFileBytes(victim), "victim");
+    EXPECT_EQ(std::filesystem::status(victim).permissions(), std::filesystem::perms::owner_read);
+    EXPECT_EQ(std::filesystem::symlink_status(planted).type(), planted_type);
+    EXPECT_EQ(FolderEntries(),
+              (std::set<std::string>{"registry.reg", "registry.reg.tmp", "victim"}));
+    std::filesystem::remove(planted);
+  }
+}
+
+// A link is not written through, whoever planted it; reading through it is harmless.
+TEST_F(PosixRegistryFile, ALinkedFileIsReadButNeverWrittenThrough) {
+  const std::string target = folder / "target.reg";
+  const std::string original =
+      "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\n\"LoginMode\"=\"1\"\n";
+  WriteFileBytes(target, original);
+  std::filesystem::create_symlink(target, path);
+  RegHandle handle = 0;
+  ASSERT_EQ(Open("SOFTWARE\\X", kKeyRead | kKeyWrite, &handle), kErrorSuccess);
+  RegAccess reg(registry);
+  EXPECT_EQ(std::any_cast<std::string>(reg.GetRegSetting("LoginMode", {.KeyHandle = handle})), "1");
+  try {
+    registry.SetValue(handle, "LoginMode", kRegSz, Text("2"));
+    ADD_FAILURE() << "written through the link";
+  } catch (const RegistryFileIsALink& refused) {
+    EXPECT_THAT(refused.what(), ::testing::HasSubstr("\"" + path + "\" es un enlace simbólico"));
+    EXPECT_THAT(refused.what(), ::testing::HasSubstr("COMPLETAR_REGISTRY"));
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  EXPECT_EQ(ReadFileBytes(target), original);
+  EXPECT_EQ(FolderEntries(), (std::set<std::string>{"registry.reg", "target.reg"}));
 }
 
 TEST_F(PosixRegistryFile, UnreadableFileIsAnErrorNotAnEmptyRegistry) {
   std::filesystem::create_directory(path);
-  std::vector<std::string> unreadable = {path};
+  // A named pipe would block the program until someone writes into it.
+  ASSERT_EQ(::mkfifo((folder / "pipe.reg").c_str(), 0600), 0);
+  std::vector<std::string> unreadable = {path, folder / "pipe.reg"};
   // A device never ends: reading it whole would fill the memory.
   if (std::filesystem::exists("/dev/zero")) unreadable.push_back("/dev/zero");
   for (const std::string& file : unreadable) {
@@ -127,18 +201,28 @@ TEST_F(PosixRegistryFile, UnreadableFileIsAnErrorNotAnEmptyRegistry) {
   }
 }
 
-TEST_F(PosixRegistryFile, WriteKeepsThePermissionsAndLeavesNoTemporaryFile) {
-  WriteFileBytes(path, "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\n");
-  std::filesystem::permissions(
-      path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  RegHandle handle = 0;
-  ASSERT_EQ(Open("SOFTWARE\\X", kKeyWrite, &handle), kErrorSuccess);
-  EXPECT_EQ(registry.SetValue(handle, "LoginMode", kRegSz, Text("2")), kErrorSuccess);
-  EXPECT_EQ(ReadFileBytes(path),
-            "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\n\"LoginMode\"=\"2\"\n");
-  EXPECT_EQ(std::filesystem::status(path).permissions(),
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+// The replacement keeps the old file's owner (where this account may give files away) and mode.
+TEST_F(PosixRegistryFile, WriteKeepsTheOwnerAndModeAndLeavesNoTemporaryFile) {
+  const bool root = ::geteuid() == 0;
+  const uid_t owner = root ? 1234 : ::geteuid();
+  const gid_t group = root ? 1234 : ::getegid();
+  for (const mode_t mode : {0600, 0640, 02755}) {
+    SCOPED_TRACE(mode);
+    WriteFileBytes(path, "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\n");
+    ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    RegHandle handle = 0;
+    ASSERT_EQ(Open("SOFTWARE\\X", kKeyWrite, &handle), kErrorSuccess);
+    EXPECT_EQ(registry.SetValue(handle, "LoginMode", kRegSz, Text("2")), kErrorSuccess);
+    EXPECT_EQ(ReadFileBytes(path),
+              "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\n\"LoginMode\"=\"2\"\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, owner);
+    EXPECT_EQ(info.st_gid, group);
+    EXPECT_EQ(info.st_mode & 07777, mode);
+    EXPECT_EQ(FolderEntries(), std::set<std::string>{"registry.reg"});
+  }
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
+#include "common/text.h"
 #include "platform/utf16_win32.h"
 #include "startup/startup_step.h"
 #include "windows/frm_message.h"
@@ -79,9 +81,9 @@ void ExpectDesignedGeometry(HWND window) {
   EXPECT_EQ(label.right - label.left, Pixels(3750));
 }
 
-// The window and its label hold the same font: the face asked for, 10 points, not bold, and
-// really that face (Windows hands out a substitute for a face it lacks).
-void ExpectTableFont(HWND window, const std::string& face) {
+// The window and its label hold the same font: the face asked for, 10 points, not bold. A face
+// that is offered is really that face; for one that is not, Windows hands out a substitute.
+void ExpectTableFont(HWND window, const std::string& face, bool offered) {
   const HWND label = GetDlgItem(window, kStatusLabelId);
   const auto font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
   ASSERT_NE(font, nullptr);
@@ -91,6 +93,7 @@ void ExpectTableFont(HWND window, const std::string& face) {
   EXPECT_EQ(Utf16ToUtf8(logical.lfFaceName), face);
   EXPECT_EQ(logical.lfHeight, -std::lround(10 * ScreenDpi() / 72.0));
   EXPECT_EQ(logical.lfWeight, FW_NORMAL);
+  if (!offered) return;
 
   const HDC dc = GetDC(label);
   const HGDIOBJ previous = SelectObject(dc, font);
@@ -210,19 +213,51 @@ TEST_F(Win32StatusWindowTest, StartupErrorBoxAnsweredRetryRetryIgnore) {
   EXPECT_EQ(presser.Wait(30s), 0ul);
 }
 
+int CALLBACK AddFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM families) {
+  reinterpret_cast<std::set<std::string>*>(families)->insert(Utf16ToUtf8(font->lfFaceName));
+  return 1;
+}
+
+// Every font family that this Wine offers, as listed (what the machine's font configuration
+// adds included), not as a request for one face that a substitute could answer.
+std::set<std::string> OfferedFamilies() {
+  LOGFONTW all{};
+  all.lfCharSet = DEFAULT_CHARSET;
+  std::set<std::string> families;
+  const HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExW(screen, &all, &AddFamily, reinterpret_cast<LPARAM>(&families), 0);
+  ReleaseDC(nullptr, screen);
+  return families;
+}
+
 // Run only by the test below, in a process of its own: Wine reads fonts and DPI at start.
-TEST(Win32StatusWindowProbe, DISABLED_ShowsTheFaceAndDpiItWasStartedWith) {
-  const char* face = std::getenv("COMPLETAR_PROBE_FACE");
+// The faces that it made exist must be offered; the face expected is the first offered of
+// Times New Roman and Arial, else System, whatever else this machine's fonts give.
+TEST(Win32StatusWindowProbe, DISABLED_FollowsTheOfferedFacesAndTheDpiItWasStartedWith) {
+  const char* made = std::getenv("COMPLETAR_PROBE_MADE_FACES");
   const char* dpi = std::getenv("COMPLETAR_PROBE_DPI");
-  ASSERT_TRUE(face != nullptr && dpi != nullptr) << "started by Win32StatusWindowSettingsTest";
+  ASSERT_TRUE(made != nullptr && dpi != nullptr) << "started by Win32StatusWindowSettingsTest";
   ASSERT_EQ(ScreenDpi(), std::atoi(dpi));
+  const std::set<std::string> offered = OfferedFamilies();
+  for (const std::string& face : SplitIgnoreCase(made, "|")) {
+    if (!face.empty()) EXPECT_TRUE(offered.contains(face)) << face << " was made to exist";
+  }
+  std::string expected;
+  std::string offered_here = "offered here:";
+  for (const char* face : {"Times New Roman", "Arial", "System"}) {
+    if (!offered.contains(face)) continue;
+    if (expected.empty()) expected = face;
+    offered_here += std::string(" ") + face + ";";
+  }
+  SCOPED_TRACE(offered_here);
+  if (expected.empty()) expected = "System";  // none offered: the last one tried
   Win32Ui ui;
   frmMessage form(ui);
   form.Show();
   ui.ProcessPendingMessages();
   const auto window = static_cast<HWND>(ui.StatusWindowHandle());
   ExpectDesignedGeometry(window);
-  ExpectTableFont(window, face);
+  ExpectTableFont(window, expected, offered.contains(expected));
 }
 
 // Sets a value under HKEY_CURRENT_USER, or deletes it when given no data, and puts back what
@@ -270,21 +305,22 @@ class ScopedUserValue {
   std::optional<std::vector<BYTE>> old_data_;
 };
 
-TEST(Win32StatusWindowSettingsTest, FollowsTheInstalledFontsAndTheScreenDpi) {
+// Times New Roman and Arial are made to exist through Wine's font replacements, or left to
+// what this machine offers without them (its font configuration may stand in for Arial).
+TEST(Win32StatusWindowSettingsTest, FollowsTheOfferedFontsAndTheScreenDpi) {
   if (!RunningUnderWine()) GTEST_SKIP() << "fonts and DPI are set through Wine's registry here";
   constexpr wchar_t kReplacements[] = L"Software\\Wine\\Fonts\\Replacements";
   struct Case {
     const char* what;
-    const wchar_t* times_new_roman;  // the font that stands for it, or none: not installed
+    const wchar_t* times_new_roman;  // the font that stands for it, or none: no replacement
     const wchar_t* arial;
     DWORD dpi;
-    const char* face;
   };
   const Case cases[] = {
-      {"both installed", L"Liberation Serif", L"Liberation Sans", 96, "Times New Roman"},
-      {"no Times New Roman", nullptr, L"Liberation Sans", 96, "Arial"},
-      {"neither", nullptr, nullptr, 96, "System"},
-      {"144 dpi", L"Liberation Serif", L"Liberation Sans", 144, "Times New Roman"},
+      {"both replaced", L"Liberation Serif", L"Liberation Sans", 96},
+      {"Arial replaced", nullptr, L"Liberation Sans", 96},
+      {"neither replaced", nullptr, nullptr, 96},
+      {"144 dpi", L"Liberation Serif", L"Liberation Sans", 144},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -293,14 +329,16 @@ TEST(Win32StatusWindowSettingsTest, FollowsTheInstalledFontsAndTheScreenDpi) {
     const auto* dpi_bytes = reinterpret_cast<const BYTE*>(&c.dpi);
     const ScopedUserValue dpi(L"Control Panel\\Desktop", L"LogPixels", REG_DWORD,
                               std::vector<BYTE>(dpi_bytes, dpi_bytes + sizeof c.dpi));
-    SetEnvironmentVariableA("COMPLETAR_PROBE_FACE", c.face);
+    const std::string made =
+        std::string(c.times_new_roman ? "Times New Roman" : "") + "|" + (c.arial ? "Arial" : "");
+    SetEnvironmentVariableA("COMPLETAR_PROBE_MADE_FACES", made.c_str());
     SetEnvironmentVariableA("COMPLETAR_PROBE_DPI", std::to_string(c.dpi).c_str());
     ChildProcess probe("unit_tests.exe",
                        "--gtest_also_run_disabled_tests "
                        "--gtest_filter=Win32StatusWindowProbe.*");
     EXPECT_EQ(probe.Wait(60s), 0ul);
   }
-  SetEnvironmentVariableA("COMPLETAR_PROBE_FACE", nullptr);
+  SetEnvironmentVariableA("COMPLETAR_PROBE_MADE_FACES", nullptr);
   SetEnvironmentVariableA("COMPLETAR_PROBE_DPI", nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "fakes/fake_ui.h"
+#include "fakes/file_size_limit.h"
 #include "fakes/temp_folder.h"
 
 namespace completar {
@@ -12,6 +13,7 @@ namespace {
 
 using testing::FakeUi;
 using testing::ReadFileBytes;
+using testing::ScopedFileSizeLimit;
 using testing::TempFolder;
 using testing::WriteFileBytes;
 
@@ -129,6 +131,19 @@ TEST(AddLineToFile, AFailedCopyIsReportedAndLeavesNoCopyBehind) {
     EXPECT_FALSE(std::filesystem::is_symlink(folder / "link"));
     EXPECT_EQ(ReadFileBytes(folder / "target"), "target");
   }
+}
+
+TEST(AddLineToFile, ACopyCutShortByAFullDiskIsReportedAndRemoved) {
+  TempFolder folder;
+  WriteFileBytes(folder / "source.sql", std::string(100000, ';') + "\r\n");
+  FakeUi ui;
+  {
+    const ScopedFileSizeLimit full_disk(10000);
+    if (!full_disk.active()) GTEST_SKIP() << "no file size limit here";
+    AddLineToFile(ui, folder.path(), folder / "source.sql", "USE X", "Temp.sql");
+  }
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(folder / "Temp.sql")) << "a full disk left the copy";
 }
 
 TEST(AddLineToFile, AFolderInThePlaceOfTheCopyStays) {

@@ -3,11 +3,15 @@
 #
 # | Fault                                         | What the program must do                      |
 # |-----------------------------------------------|-----------------------------------------------|
-# | registry file is a folder, or a device        | instance not found: no registry write, no     |
-# | (/dev/full), or random bytes                  | service start, no batch file; the file keeps  |
-# |                                               | its bytes; a device is not read for ever      |
-# | registry file cannot be replaced (a folder or | the old file survives whole; the run goes on  |
-# | a link to /dev/full where its temporary goes) |                                               |
+# | registry file is a folder, a named pipe, a    | instance not found: no registry write, no     |
+# | link to a device (/dev/zero), or random bytes | service start, no batch file; the file keeps  |
+# |                                               | its bytes; a pipe or device does not block    |
+# | the disk fills in the middle of the registry  | the old file survives whole, no temporary     |
+# | write (a file-size limit)                     | file is left; step reported, the run goes on  |
+# | a link, a named pipe or a folder planted at   | each left as it was (a link's target too);    |
+# | registry.reg.tmp                              | the registry is written                       |
+# | registry file is a link to a file             | read through, never written through: the      |
+# |                                               | target keeps its bytes; the record says why   |
 # | stored script missing; an older copy exists   | message naming it; the older copy is removed; |
 # |                                               | the query tool's log reports the missing file |
 # | stored script unreadable (a folder, a link to | message naming it; no copy, no endless copy   |
@@ -32,19 +36,26 @@ expect_nothing_done() {  # expect_nothing_done WHAT: no registry write, no proce
   expect_contains "$work/err.txt" "Instancia DIDEVUR: no está instalada"
 }
 
-# The registry cannot be read.
-new_installation
-rm "$work/app/registry.reg"
-mkdir "$work/app/registry.reg"
-run
-expect_nothing_done "registry file is a folder"
+run_bounded() {  # run_bounded: as run, but stopped after 60 s should a pipe or device block it
+  status=0
+  (cd "$work/app" && PATH="$work/bin:$PATH" COMPLETAR_WAIT_MS=0 \
+    STAND_IN_SQLCMD_RECORD="$work/record.txt" timeout 60 ./completar-instalacion \
+    >/dev/null 2>"$work/err.txt" </dev/null) || status=$?
+}
 
-# A device is refused at once; should it ever be read, the limit stops the test.
-new_installation
-status=0
-(cd "$work/app" && PATH="$work/bin:$PATH" COMPLETAR_WAIT_MS=0 COMPLETAR_REGISTRY=/dev/full \
-  timeout 60 ./completar-instalacion >/dev/null 2>"$work/err.txt" </dev/null) || status=$?
-expect_nothing_done "registry on /dev/full"
+# The registry cannot be read. A device is reached through a link in the test's folder, so that
+# nothing the program could do to the name changes the device.
+for unreadable in folder pipe device; do
+  new_installation
+  rm "$work/app/registry.reg"
+  case $unreadable in
+    folder) mkdir "$work/app/registry.reg" ;;
+    pipe) mkfifo "$work/app/registry.reg" ;;
+    device) ln -s /dev/zero "$work/app/registry.reg" ;;
+  esac
+  run_bounded
+  expect_nothing_done "registry file is a $unreadable"
+done
 
 new_installation
 head -c 4096 /dev/urandom | tr -d '[' >"$work/app/registry.reg"
@@ -53,21 +64,55 @@ run
 expect_nothing_done "registry file of random bytes"
 cmp -s "$work/app/registry.reg" "$work/before.reg" || fail "the random registry file changed"
 
-# The registry file cannot be replaced: the old one stays whole, the run goes on.
-for blocker in folder /dev/full; do
+# The disk fills in the middle of the registry write: the file-size limit (100 KiB) stops the
+# padded registry file, and none of the smaller files of the run.
+new_installation
+head -c 150000 /dev/zero | tr '\0' ';' >>"$work/app/registry.reg"
+printf '\r\n' >>"$work/app/registry.reg"
+cp "$work/app/registry.reg" "$work/before.reg"
+status=0
+(trap '' XFSZ && ulimit -f 100 && run && exit "$status") || status=$?
+expect_status 2 "$status" "full disk during the registry write"
+expect_contains "$work/app/completar-instalacion.log" \
+  "paso fallido: Activar el inicio de sesión de SQL Server (LoginMode)"
+cmp -s "$work/app/registry.reg" "$work/before.reg" || fail "registry changed by a failed write"
+[ "$(ls "$work/app" | grep -c '^registry\.reg')" = 1 ] || fail "a temporary registry file is left"
+expect_contains "$work/record.txt" "[${TOOLS}user5.Log]"
+
+# Whatever is planted where the temporary file once went is left alone.
+for planted in link pipe folder; do
   new_installation
-  if [ "$blocker" = folder ]; then
-    mkdir -p "$work/app/registry.reg.tmp/keep"
-  else
-    ln -s /dev/full "$work/app/registry.reg.tmp"
-  fi
-  cp "$work/app/registry.reg" "$work/before.reg"
-  run
-  expect_status 2 "$status" "registry not replaceable ($blocker)"
-  expect_contains "$work/app/completar-instalacion.log" "paso fallido: Activar el inicio de sesión de SQL Server (LoginMode)"
-  cmp -s "$work/app/registry.reg" "$work/before.reg" || fail "registry changed ($blocker)"
-  expect_contains "$work/record.txt" "[${TOOLS}user5.Log]"
+  printf 'victim\n' >"$work/victim.txt"
+  chmod 0400 "$work/victim.txt"
+  case $planted in
+    link) ln -s "$work/victim.txt" "$work/app/registry.reg.tmp" ;;
+    pipe) mkfifo "$work/app/registry.reg.tmp" ;;
+    folder) mkdir -p "$work/app/registry.reg.tmp/keep" ;;
+  esac
+  run_bounded
+  expect_status 0 "$status" "$planted at registry.reg.tmp"
+  expect_contains "$work/app/registry.reg" '"LoginMode"="2"'
+  [ "$(cat "$work/victim.txt")" = victim ] && [ "$(stat -c %a "$work/victim.txt")" = 400 ] ||
+    fail "the file behind the planted link changed"
+  case $planted in
+    link) [ -L "$work/app/registry.reg.tmp" ] ;;
+    pipe) [ -p "$work/app/registry.reg.tmp" ] ;;
+    folder) [ -d "$work/app/registry.reg.tmp/keep" ] ;;
+  esac || fail "the planted $planted changed"
 done
+
+# A registry file that is a link: read, but never written through.
+new_installation
+mv "$work/app/registry.reg" "$work/real.reg"
+ln -s "$work/real.reg" "$work/app/registry.reg"
+cp "$work/real.reg" "$work/before.reg"
+run
+expect_status 2 "$status" "registry file is a link"
+expect_contains "$work/app/completar-instalacion.log" \
+  "\"$work/app/registry.reg\" es un enlace simbólico y no se escribe a través de él"
+[ -L "$work/app/registry.reg" ] || fail "the registry link was replaced"
+cmp -s "$work/real.reg" "$work/before.reg" || fail "written through the registry link"
+expect_contains "$work/net.txt" "[START]"
 
 # Stored scripts missing or unreadable.
 new_installation

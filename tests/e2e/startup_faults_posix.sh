@@ -6,8 +6,8 @@
 # | Ruta: names a folder that does not exist       | message naming Bases.TXT there; Abort ends   |
 # |                                                | with 1; nothing is created                   |
 # | Ruta: names a regular file                     | the same; the file is left as it was         |
-# | Bases.TXT is a link to /dev/full               | message: not read as an endless line, not    |
-# |                                                | written through; Ignore goes on              |
+# | Bases.TXT is the full device (a node of it in  | message (not read as an endless line, not    |
+# | the test's folder)                             | written); Ignore goes on                      |
 # | the disk fills in the middle of the append     | message; Bases.TXT keeps exactly its bytes   |
 source "$(dirname "$0")/lib.sh"
 app=$(install_program "$1")
@@ -30,15 +30,22 @@ done
 [ ! -e "$app/missing" ] || fail "a missing working folder was created"
 [ "$(cat "$app/afile")" = $'not a folder\r' ] || fail "the regular file was changed"
 
-# The company list is a link to a device.
-ln -s /dev/full "$app/Bases.TXT"
-run
-expect_status 1 "$status" "Bases.TXT on /dev/full"
-expect_contains "$err" "es un enlace simbólico"
-COMPLETAR_ON_ERROR=ignore run
-expect_status 2 "$status" "Bases.TXT on /dev/full, ignored"
-expect_contains "$err" "es un enlace simbólico"
-rm "$app/Bases.TXT"
+# The company list is a device: a node of the full device made in the test's folder, so that
+# nothing done to that name can reach /dev/full itself. Only root makes device nodes; any other
+# account gets a link to /dev/full, which it cannot change.
+read -r major minor < <(stat -c '%t %T' /dev/full)
+if mknod "$app/Bases.TXT" c $((16#$major)) $((16#$minor)) 2>/dev/null ||
+  { [ "$(id -u)" != 0 ] && ln -s /dev/full "$app/Bases.TXT"; }; then
+  run
+  expect_status 1 "$status" "Bases.TXT on the full device"
+  expect_contains "$err" "no es un archivo normal"
+  COMPLETAR_ON_ERROR=ignore run
+  expect_status 2 "$status" "Bases.TXT on the full device, ignored"
+  expect_contains "$err" "no es un archivo normal"
+  rm "$app/Bases.TXT"
+else
+  echo "skipped the full device: root may not make device nodes here" >&2
+fi
 
 # The disk fills in the middle of the append: the file-size limit lets 24 bytes of the entry in.
 for i in $(seq 30); do printf 'Empresa %02d,DB%02d,usr,123,SRV\\DIDEVUR:1433\r\n' "$i" "$i"; done \

@@ -1,0 +1,25 @@
+// Writing the registry file back: the new bytes go to a temporary file created exclusively
+// beside it, under a fresh name, which takes the old file's owner and mode and is then renamed
+// over it. Readers see the old file or the new one, never a part of either.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace completar {
+
+// The registry file is a symbolic link. It is not written through: whoever could plant the link
+// would choose what the program, run as an administrator, rewrites. $COMPLETAR_REGISTRY names a
+// registry file kept elsewhere.
+class RegistryFileIsALink : public std::runtime_error {
+ public:
+  explicit RegistryFileIsALink(const std::string& path);
+};
+
+// Throws RegistryFileIsALink, or std::system_error naming the call and the path: the old file is
+// then whole and no temporary file is left. Only a regular file is replaced; a missing one is
+// created with mode 0644. Nothing but the temporary file it created has its owner or mode set.
+void ReplaceRegistryFile(const std::string& path, std::string_view bytes);
+
+}  // namespace completar
