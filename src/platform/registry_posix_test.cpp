@@ -6,11 +6,11 @@
 #include <map>
 #include <vector>
 
+#include "common/utf16le.h"
 #include "contracts/registry_contract.h"
 #include "fakes/fake_system.h"
 #include "fakes/temp_folder.h"
 #include "platform/ansi_codec.h"
-#include "platform/utf16_posix.h"
 
 namespace completar::testing {
 namespace {

@@ -95,6 +95,7 @@ class MainStage {
         [&] { WriteLoginScripts(batch_.output_folder(), working_.database, form_.settings()); });
     ShowStatus(window_, "Creando USUARIOS");
     for (int i = 1; i <= kLoginScriptCount; ++i) {
+      if (!LoginScriptHasPassword(i, working_.database, form_.settings())) continue;
       ScriptLine(batch_.output_folder() + LoginScriptName(i), "user" + std::to_string(i) + ".Log");
     }
   }

@@ -74,8 +74,8 @@ int frmSetup1::Form_Load() {
       platform_.ui.ProcessPendingMessages();
     });
     Step([&] {
-      settings_ =
-          LoadSettings(WithFinalSeparator(platform_.system.ProgramFolder()) + kSettingsFileName);
+      LoadSettings(WithFinalSeparator(platform_.system.ProgramFolder()) + kSettingsFileName,
+                   settings_);
     });
     std::string folder_prefix;
     Step([&] { folder_prefix = WithFinalSeparator(values.RutaApp); });
