@@ -5,6 +5,7 @@
 #include "common/bas_common.h"
 #include "common/paths.h"
 #include "common/text.h"
+#include "provisioning/run_ending.h"
 
 namespace completar {
 
@@ -15,6 +16,7 @@ std::string FolderPrefix(std::string_view folder) {
 }
 
 bool BatchFile::TryCreate() {
+  AddSecretFile(path());
   try {
     file_.emplace(path(), WriteMode::kTruncate, FileAccess::kOwnerOnly);
   } catch (const std::exception&) {
@@ -30,6 +32,7 @@ void BatchFile::Create(const std::string& PathTools, const std::string& RutaApp)
   // A blank tools folder is unknown, not the current folder.
   if (Trim(output_folder_).empty() || !TryCreate()) {
     output_folder_ = FolderPrefix(RutaApp);
+    AddSecretFile(path());
     file_.emplace(path(), WriteMode::kTruncate, FileAccess::kOwnerOnly);
   }
   created_ = true;

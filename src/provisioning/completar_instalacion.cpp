@@ -2,17 +2,16 @@
 
 #include <charconv>
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "common/bas_common.h"
 #include "common/sql_quoting.h"
 #include "discovery/sql_instalado.h"
-#include "platform/files.h"
 #include "provisioning/batch_file.h"
 #include "provisioning/batch_run.h"
 #include "provisioning/login_scripts.h"
 #include "provisioning/provisioning_step.h"
+#include "provisioning/run_ending.h"
 #include "provisioning/service_stage.h"
 #include "provisioning/working_values.h"
 #include "scripts/add_line_to_file.h"
@@ -125,15 +124,7 @@ class MainStage {
   }
 
   // The batch file and the login scripts hold passwords: they go as soon as the run is over.
-  void RemoveSecrets() {
-    std::vector<std::string> secrets = {batch_.path()};
-    for (int i = 1; i <= kLoginScriptCount; ++i) {
-      secrets.push_back(batch_.output_folder() + LoginScriptName(i));
-    }
-    for (const std::string& path : secrets) {
-      TryStep([&] { std::filesystem::remove(PathFromUtf8(path)); });
-    }
-  }
+  void RemoveSecrets() { RemoveSecretFiles(); }
 
   frmSetup1& form_;
   Platform& platform_;

@@ -12,6 +12,7 @@
 #include "common/text.h"
 #include "platform/files.h"
 #include "provisioning/batch_lines.h"
+#include "provisioning/run_ending.h"
 
 namespace completar {
 
@@ -103,6 +104,7 @@ void WriteLoginScript(const std::string& output_folder, const LoginScript& scrip
   CheckScriptValue(values[0].value, "El nombre de la base de datos");
   CheckScriptValue(values[1].value, "El nombre del usuario");
   CheckScriptValue(values[2].value, "La clave del usuario");
+  AddSecretFile(output_folder + script.file_name);
   AnsiTextWriter file(output_folder + script.file_name, WriteMode::kTruncate,
                       FileAccess::kOwnerOnly);
   file.Write(RenderSqlTemplate(kTemplateLines, values));
