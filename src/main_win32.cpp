@@ -2,16 +2,19 @@
 // environment of Win32.
 #include <windows.h>
 
+#include "platform/endings_win32.h"
 #include "platform/processes_win32.h"
 #include "platform/registry_win32.h"
 #include "platform/system_win32.h"
 #include "platform/ui_win32.h"
 #include "provisioning/completar_instalacion.h"
+#include "provisioning/run_ending.h"
 #include "startup/frm_setup1.h"
 #include "startup/usage.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace completar;
+  InstallEndingHandlers([](const std::string& cause) { EndInterruptedRun(cause, [] {}); });
   Win32System system;
   Win32Ui ui;
   if (IsHelpRequest(system.ArgumentText())) {

@@ -32,19 +32,23 @@ TEST(RunEnding, RemovesTheListedFilesLatestFirst) {
 }
 
 // An interrupted run ends the process afterwards, so it runs in a child here: the processes are
-// stopped before the files go, and the record gets the cause.
+// stopped before the files go, and the record gets the cause. Where the child runs the test
+// again from its start (Windows), it must find the same files: their names are fixed.
 TEST(RunEndingDeathTest, AnInterruptedRunStopsRemovesAndRecords) {
-  TempFolder folder;
-  const std::string secret = folder / "user2.sql";
-  const std::string record = folder / "record.txt";
+  const auto temp = std::filesystem::temp_directory_path();
+  const std::string secret = (temp / "completar-run-ending-test-user2.sql").string();
+  const std::string record = (temp / "completar-run-ending-test-record.txt").string();
+  std::filesystem::remove(record);
+  WriteFileBytes(secret, "secret");
   EXPECT_EXIT(
       {
         AddSecretFile(secret);
-        WriteFileBytes(secret, "secret");
-        SetInterruptionRecorder(
-            [&](const std::string& line) { std::ofstream(record, std::ios::app) << line << "\n"; });
+        SetInterruptionRecorder([&](const std::string& line) {
+          std::ofstream(record, std::ios::binary | std::ios::app) << line << "\n";
+        });
         EndInterruptedRun("señal SIGTERM", [&] {
-          std::ofstream(record, std::ios::app) << (std::filesystem::exists(secret) ? "stop\n" : "");
+          std::ofstream(record, std::ios::binary | std::ios::app)
+              << (std::filesystem::exists(secret) ? "stop\n" : "");
         });
         std::_Exit(7);
       },
@@ -53,6 +57,7 @@ TEST(RunEndingDeathTest, AnInterruptedRunStopsRemovesAndRecords) {
   EXPECT_EQ(ReadFileBytes(record),
             "stop\nEjecución interrumpida: señal SIGTERM. Se han borrado RegSQL.BAT y los "
             "guiones de usuarios.\n");
+  std::filesystem::remove(record);
 }
 
 }  // namespace
