@@ -1,7 +1,6 @@
 #include "common/ansi_text_file.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <system_error>
 
 #include "platform/ansi_codec.h"
@@ -16,60 +15,37 @@ constexpr std::string_view kCrLf = "\r\n";
   throw std::system_error(error, std::generic_category(), std::string(call) + "(\"" + path + "\")");
 }
 
-// True when the file exists, is not empty and its last byte ends no line.
-bool LastLineIsOpen(const std::string& path) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(PathFromUtf8(path), error);
-  if (error || size == 0) return false;
-  FileHandle file = OpenFile(path, "rb");
-  if (std::fseek(file.get(), -1, SEEK_END) != 0) ThrowFileError(errno, "fseek", path);
-  const int last = std::fgetc(file.get());
-  if (last == EOF) ThrowFileError(errno, "fgetc", path);
-  return last != '\r' && last != '\n';
-}
-
-// The size that an append starts from: 0 for a file yet to be created, none for a file that
-// cannot be cut back (a device).
-std::optional<std::uintmax_t> AppendStart(const std::string& path) {
-  std::error_code error;
-  const auto status = std::filesystem::status(PathFromUtf8(path), error);
-  if (status.type() == std::filesystem::file_type::not_found) return 0;
-  if (!std::filesystem::is_regular_file(status)) return std::nullopt;
-  const auto size = std::filesystem::file_size(PathFromUtf8(path), error);
-  if (error) return std::nullopt;
-  return size;
-}
-
-std::string ExistingRegularFile(const std::string& path) {
-  std::error_code error;
-  const auto status = std::filesystem::status(PathFromUtf8(path), error);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    throw std::system_error(std::make_error_code(std::errc::invalid_argument),
-                            "\"" + path + "\" no es un archivo normal");
-  }
-  return path;
-}
-
 }  // namespace
 
 AnsiTextWriter::AnsiTextWriter(const std::string& path, WriteMode mode, FileAccess access)
-    : path_(path) {
-  if (mode == WriteMode::kAppend) append_start_ = AppendStart(path);
-  const bool open_line = mode == WriteMode::kAppend && LastLineIsOpen(path);
-  file_ = OpenFile(path, mode == WriteMode::kAppend ? "ab" : "wb", access);
-  if (open_line) WriteBytes(kCrLf);
+    : path_(path), file_(OpenFile(path, mode == WriteMode::kAppend ? "a+b" : "wb", access)) {
+  // Unbuffered: a write that fails fails at once, and nothing held back is written after an
+  // append has been undone.
+  std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+  if (mode != WriteMode::kAppend) return;
+  append_start_ = OpenFileSize(file_.get());
+  if (*append_start_ > 0 && !LastByteEndsLine()) WriteBytes(kCrLf);
 }
 
 AnsiTextWriter::~AnsiTextWriter() {
-  if (!file_) return;
-  file_.reset();
-  UndoAppend();
+  if (file_) UndoAppend();
+}
+
+bool AnsiTextWriter::LastByteEndsLine() {
+  if (std::fseek(file_.get(), -1, SEEK_END) != 0) ThrowFileError(errno, "fseek", path_);
+  const int last = std::fgetc(file_.get());
+  if (last == EOF) ThrowFileError(errno, "fgetc", path_);
+  // Reading and writing take turns only across a seek.
+  if (std::fseek(file_.get(), 0, SEEK_END) != 0) ThrowFileError(errno, "fseek", path_);
+  return last == '\r' || last == '\n';
 }
 
 void AnsiTextWriter::UndoAppend() noexcept {
   if (!append_start_) return;
-  std::error_code ignored;
-  std::filesystem::resize_file(PathFromUtf8(path_), *append_start_, ignored);
+  try {
+    ResizeOpenFile(file_.get(), *append_start_);
+  } catch (const std::exception&) {
+  }
 }
 
 void AnsiTextWriter::Write(std::string_view utf8_text) { WriteBytes(Utf8ToAnsi(utf8_text)); }
@@ -88,19 +64,16 @@ void AnsiTextWriter::WriteBytes(std::string_view ansi_bytes) {
 
 void AnsiTextWriter::Close() {
   if (!file_) return;
-  std::FILE* file = file_.release();
-  const bool flushed = std::fflush(file) == 0;
-  const int flush_error = errno;
-  const bool closed = std::fclose(file) == 0;
-  const int close_error = errno;
-  if (flushed && closed) return;
-  UndoAppend();
-  if (!flushed) ThrowFileError(flush_error, "fflush", path_);
-  ThrowFileError(close_error, "fclose", path_);
+  if (std::fflush(file_.get()) != 0) {
+    const int error = errno;
+    UndoAppend();
+    file_.reset();
+    ThrowFileError(error, "fflush", path_);
+  }
+  if (std::fclose(file_.release()) != 0) ThrowFileError(errno, "fclose", path_);
 }
 
-ByteReader::ByteReader(const std::string& path)
-    : path_(path), file_(OpenFile(ExistingRegularFile(path), "rb")) {}
+ByteReader::ByteReader(const std::string& path) : path_(path), file_(OpenFile(path, "rb")) {}
 
 std::size_t ByteReader::Read(std::span<char> buffer) {
   const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file_.get());

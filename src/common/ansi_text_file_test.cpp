@@ -133,15 +133,16 @@ TEST(AnsiTextWriter, AnAppendThatFailsLeavesTheFileAsItWas) {
   EXPECT_EQ(ReadFileBytes(folder / "list.txt"), "old");
 }
 
-TEST(AnsiTextWriter, FullDiskIsReportedOnClose) {
+// A device takes no file's place: /dev/full would lose the text, a terminal would show it.
+TEST(AnsiTextWriter, WritesOnlyRegularFiles) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  AnsiTextWriter writer("/dev/full", WriteMode::kTruncate);
-  writer.WriteLine("text");
-  try {
-    writer.Close();
-    FAIL() << "no error";
-  } catch (const std::system_error& e) {
-    EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
+  for (WriteMode mode : {WriteMode::kTruncate, WriteMode::kAppend}) {
+    try {
+      AnsiTextWriter writer("/dev/full", mode);
+      ADD_FAILURE() << "opened /dev/full";
+    } catch (const std::system_error& e) {
+      EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
+    }
   }
 }
 

@@ -97,9 +97,12 @@ class PosixProcess final : public Process {
     const pid_t result = Reap(pid_, &status);
     if (result < 0) ThrowSystemError("waitpid");
     if (result == 0) return kStillActive;
+    ended_by_signal_ = WIFSIGNALED(status);
     exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return *exit_code_;
   }
+
+  bool EndedAbnormally() override { return ExitCode() != kStillActive && ended_by_signal_; }
 
   void Wait(std::chrono::milliseconds timeout) override {
     using Clock = std::chrono::steady_clock;
@@ -124,6 +127,7 @@ class PosixProcess final : public Process {
   pid_t pid_;
   UniqueFd ended_fd_;
   std::optional<std::uint32_t> exit_code_;
+  bool ended_by_signal_ = false;
 };
 
 }  // namespace

@@ -1,18 +1,21 @@
 // Answers message boxes the way a user would, for the tests of the Windows build.
 //
-//   dialog_presser [--title TITLE] [--text TEXT]... [--owner CLASS] [--exit-status N]
-//                  [--raw] [BUTTON...] (--process ID | -- PROGRAM [ARGUMENT...])
+//   dialog_presser [--title TITLE] [--text TEXT]... [--not-text TEXT]... [--owner CLASS]
+//                  [--exit-status N]
+//                  [--raw] [--no-window] [BUTTON...] (--process ID | -- PROGRAM [ARGUMENT...])
 //
 // Presses one BUTTON (ok, cancel, abort, retry, ignore, yes, no) on each message box titled
 // TITLE (default completar-instalacion) of one process in turn, waiting for every box to close
-// before looking for the next. Each box's text must contain every TEXT, and with --owner the box
+// before looking for the next. Each box's text must contain every TEXT and none of the texts
+// given with --not-text, and with --owner the box
 // must belong to a window of that class. The process is the one given by --process, or PROGRAM,
 // which is started first and, after the last button, must end with status N (default 0); a
 // program that does not end is ended and counts as a failure. Boxes of other processes (tests
 // that run at the same time) are left alone. Exit status 0 when all went as described, 1 otherwise,
 // with the reason on stderr; a box that is still open then is closed, so that nobody waits on it
 // for ever. With --raw the ARGUMENTs are joined with blanks into the program's argument text as
-// they stand, unquoted, as an installer may write them.
+// they stand, unquoted, as an installer may write them. With --no-window the program must end
+// without ever having a top-level window, visible or not (unattended mode).
 #include <windows.h>
 
 #include <chrono>
@@ -30,12 +33,14 @@ constexpr auto kPatience = std::chrono::seconds(30);
 struct Options {
   std::string title = "completar-instalacion";
   std::vector<std::string> texts;
+  std::vector<std::string> absent_texts;
   std::string owner_class;
   unsigned long exit_status = 0;
   DWORD process_id = 0;
   std::vector<int> buttons;
   std::string program_command_line;  // empty: no program to start
   bool raw_arguments = false;
+  bool no_window = false;
 };
 
 // Thrown on the first thing that is not as described; main reports it.
@@ -68,6 +73,8 @@ Options ParseOptions(int argc, char** argv) {
       options.title = argv[++i];
     } else if (argument == "--text" && has_value) {
       options.texts.push_back(argv[++i]);
+    } else if (argument == "--not-text" && has_value) {
+      options.absent_texts.push_back(argv[++i]);
     } else if (argument == "--owner" && has_value) {
       options.owner_class = argv[++i];
     } else if (argument == "--process" && has_value) {
@@ -76,6 +83,8 @@ Options ParseOptions(int argc, char** argv) {
       options.exit_status = std::stoul(argv[++i]);
     } else if (argument == "--raw") {
       options.raw_arguments = true;
+    } else if (argument == "--no-window") {
+      options.no_window = true;
     } else if (argument == "--") {
       for (int j = i + 1; j < argc; ++j) {
         if (j > i + 1) options.program_command_line += ' ';
@@ -206,6 +215,11 @@ void CheckBox(const Options& options, HWND box) {
       Fail("the box says \"" + Narrow(text) + "\", without \"" + wanted + "\"");
     }
   }
+  for (const std::string& unwanted : options.absent_texts) {
+    if (text.find(Wide(unwanted)) != std::wstring::npos) {
+      Fail("the box says \"" + Narrow(text) + "\", with \"" + unwanted + "\"");
+    }
+  }
   if (!options.owner_class.empty()) {
     const HWND owner = GetWindow(box, GW_OWNER);
     if (owner == nullptr || ClassOf(owner) != Wide(options.owner_class)) {
@@ -225,6 +239,35 @@ void Press(HWND box, int button_id) {
   if (IsWindow(box)) Fail("the box stayed open after its button was pressed");
 }
 
+// The class of a top-level window of that process, or an empty text when it has none.
+std::wstring AnyWindowOf(DWORD process_id) {
+  struct Search {
+    DWORD process_id;
+    std::wstring found;
+  } search{process_id, {}};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& search = *reinterpret_cast<Search*>(data);
+        DWORD owner_process = 0;
+        GetWindowThreadProcessId(window, &owner_process);
+        if (owner_process != search.process_id) return TRUE;
+        search.found = ClassOf(window);
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Watches the program until it ends: it must never have a window.
+void ExpectNoWindow(const Program& program) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!program.Ended() && std::chrono::steady_clock::now() < deadline) {
+    const std::wstring window = AnyWindowOf(program.Id());
+    if (!window.empty()) Fail("the program has a window of class " + Narrow(window));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 void Run(const Options& options) {
   std::unique_ptr<Program> program;
   if (!options.program_command_line.empty()) {
@@ -237,6 +280,7 @@ void Run(const Options& options) {
     CheckBox(options, box);
     Press(box, button);
   }
+  if (program && options.no_window) ExpectNoWindow(*program);
   if (program) {
     if (!program->WaitForEnd()) Fail("the program did not end (an unexpected message box?)");
     if (program->ExitStatus() != options.exit_status) {

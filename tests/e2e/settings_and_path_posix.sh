@@ -38,12 +38,12 @@ ran_login_scripts() {
   [ "${ran[*]}" = "$*" ] || fail "login scripts run: ${ran[*]}; expected: $*"
 }
 
-# Settings file missing, answered with Ignore: the default set uses "sa" on every query-tool line,
-# so none of them is written; only the service starts.
+# Settings file missing, answered with Ignore (status 2: steps skipped): the default set uses "sa"
+# on every query-tool line, so none of them is written; only the service starts.
 new_installation
 rm "$settings"
 COMPLETAR_ON_ERROR=ignore run
-expect_status 0 "$status" "no settings file, default set"
+expect_status 2 "$status" "no settings file, default set"
 expect_contains "$work/err.txt" "completar-instalacion.ini"
 no_empty_password "no settings file, default set"
 expect_absent "$work/record.txt"
@@ -53,7 +53,7 @@ expect_absent "$work/record.txt"
 new_installation
 rm "$settings"
 COMPLETAR_ON_ERROR=ignore run 'srv@Empresa1@usr@pw@'
-expect_status 0 "$status" "no settings file, named set"
+expect_status 2 "$status" "no settings file, named set"
 no_empty_password "no settings file, named set"
 ran_login_scripts 1 3
 expect_contains "$work/tools/user1.Log" "WITH PASSWORD = 'Empresa1'"
@@ -69,7 +69,7 @@ expect_absent "$work/record.txt" "$work/net.txt"
 new_installation
 sed -i 's/^Vuvuduza=.*/Vuvuduza=  /' "$settings"
 COMPLETAR_ON_ERROR=ignore run
-expect_status 0 "$status" "empty value, ignored"
+expect_status 2 "$status" "empty value, ignored"
 no_empty_password "empty value, ignored"
 ran_login_scripts 1 2 3 4
 expect_contains "$work/tools/user4.Log" "WITH PASSWORD = 'ZEBU@'"
@@ -79,7 +79,7 @@ expect_contains "$work/tools/user4.Log" "WITH PASSWORD = 'ZEBU@'"
 new_installation
 sed -i 's/^sa=.*/sa=/' "$settings"
 COMPLETAR_ON_ERROR=ignore run
-expect_status 0 "$status" "empty sa password"
+expect_status 2 "$status" "empty sa password"
 no_empty_password "empty sa password"
 expect_absent "$work/record.txt"
 
@@ -95,6 +95,7 @@ for encoding in UTF-8 UTF-16LE; do
   run
   expect_status 0 "$status" "settings in $encoding"
   # The query tool gets the password as written (the batch file holds it in code page 850).
+  SECRETS=$(secrets_folder)
   expected_record default "$host\\DIDEVUR" sa Contraseña1 >"$work/expected-record.txt"
   expect_same_bytes "$work/record.txt" "$work/expected-record.txt" "settings in $encoding"
 done

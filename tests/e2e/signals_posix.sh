@@ -27,14 +27,18 @@ chmod +x "$work/hang/sqlcmd"
 stop_sleeper() { [ -f "$work/hung/pid" ] && kill -9 "$(cat "$work/hung/pid")" 2>/dev/null || true; }
 trap 'stop_sleeper; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 
-secrets=("$work/tools/RegSQL.BAT" "$work/tools"/user{1,2,3,4,5}.sql)
+# The private folder of the batch file and the login scripts is made under $TMPDIR.
+mkdir "$work/private"
+secrets_gone() {  # secrets_gone WHAT: the private folder and all it held are gone
+  [ -z "$(ls -A "$work/private")" ] || fail "$1: secret files left: $(ls -R "$work/private")"
+}
 
 # start_hanging: the program in the background, the three signals at their default actions (a
 # background job of a script ignores SIGINT); returns once the batch run hangs.
 start_hanging() {
   new_installation
   rm -rf "$work/hung"
-  (cd "$work/app" && PATH="$work/hang:$work/bin:$PATH" COMPLETAR_WAIT_MS=0 \
+  (cd "$work/app" && PATH="$work/hang:$work/bin:$PATH" COMPLETAR_WAIT_MS=0 TMPDIR="$work/private" \
     STAND_IN_SQLCMD_RECORD="$work/record.txt" \
     exec env --default-signal=INT,TERM,HUP ./completar-instalacion >/dev/null 2>"$work/err.txt" \
     </dev/null) &
@@ -42,7 +46,9 @@ start_hanging() {
   timeout 30 sh -c "until [ -s '$work/hung/pid' ]; do sleep 0.05; done" ||
     fail "the batch run never reached the query tool"
   local secret
-  for secret in "${secrets[@]}"; do [ -e "$secret" ] || fail "$secret missing during the run"; done
+  for secret in RegSQL.BAT user{1,2,3,4,5}.sql; do
+    [ -e "$(echo "$work/private"/*)/$secret" ] || fail "$secret missing during the run"
+  done
 }
 
 # wait_program SECONDS: waits for the program's end, its status in $status.
@@ -62,8 +68,9 @@ for signal in TERM INT HUP; do
   kill -s "$signal" "$program_pid"
   wait_program 10
   expect_status $((128 + $(kill -l "$signal"))) "$status" "SIG$signal"
-  expect_absent "${secrets[@]}"
+  secrets_gone "SIG$signal"
   expect_contains "$work/err.txt" "interrumpida por la señal SIG$signal"
+  expect_contains "$work/app/completar-instalacion.log" "Ejecución interrumpida: señal SIG$signal"
   # The whole batch run has stopped: the hanging query tool, and no later line after it.
   sleeper=$(cat "$work/hung/pid")
   timeout 5 sh -c "while kill -0 $sleeper 2>/dev/null; do sleep 0.05; done" ||
@@ -79,9 +86,10 @@ sleep 0.3
 kill -0 "$program_pid" 2>/dev/null || fail "SIGPIPE ended the program"
 stop_sleeper
 wait_program 30
-expect_status 0 "$status" "SIGPIPE"
+# 2: the query tool that the test killed left no log, and the run says so.
+expect_status 2 "$status" "SIGPIPE"
 expect_contains "$work/record.txt" "[${TOOLS}user5.Log]"
-expect_absent "${secrets[@]}"
+secrets_gone SIGPIPE
 
 # Standard error is a pipe that nobody reads any more: every write to it fails, the run does not.
 new_installation
@@ -89,12 +97,12 @@ mkfifo "$work/pipe"
 exec 7<>"$work/pipe" 8>"$work/pipe"
 exec 7<&-
 status=0
-(cd "$work/app" && PATH="$work/bin:$PATH" COMPLETAR_WAIT_MS=0 \
+(cd "$work/app" && PATH="$work/bin:$PATH" COMPLETAR_WAIT_MS=0 TMPDIR="$work/private" \
   STAND_IN_SQLCMD_RECORD="$work/record.txt" \
   exec env --default-signal=PIPE timeout 60 ./completar-instalacion >/dev/null 2>&8 </dev/null) ||
   status=$?
 exec 8>&-
 expect_status 0 "$status" "standard error closed"
 expect_contains "$work/record.txt" "[${TOOLS}user5.Log]"
-expect_absent "${secrets[@]}"
+secrets_gone "standard error closed"
 echo "signals: ok"
