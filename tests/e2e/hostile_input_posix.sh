@@ -90,7 +90,7 @@ refused srv "$long" usr pw "El nombre de la base de datos tiene más de 124 cara
 
 # Empty values reach the query tool as empty arguments: the next option never takes their place.
 accepted "" Empresa1 sa ""
-expect_contains "$work/tools/RegSQL.BAT.captured" ' -S "" -U sa  -P "" -i "'
+expect_contains "$work/captured.bat" ' -S "" -U sa  -P "" -i "'
 
 # Names at the server's limits: a database name of 1 to 124 characters (its log file adds
 # "_LOG"), a login of 1 to 128, a password of at most 128.
