@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "common/text.h"
+#include "common/utf16le.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/ansi_codec.h"
 #include "platform/platform.h"
 #include "platform/registry_file_posix.h"
-#include "platform/utf16_posix.h"
 
 namespace {
 

@@ -5,11 +5,13 @@
 #include <exception>
 
 #include "outcome/unattended_ui.h"
+#include "platform/endings_posix.h"
 #include "platform/processes_posix.h"
 #include "platform/registry_posix.h"
 #include "platform/system_posix.h"
 #include "platform/ui_console_posix.h"
 #include "provisioning/completar_instalacion.h"
+#include "provisioning/run_ending.h"
 #include "startup/frm_setup1.h"
 #include "startup/startup_arguments.h"
 #include "startup/usage.h"
@@ -36,6 +38,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  completar::InstallEndingHandlers([](const std::string& cause) {
+    completar::EndInterruptedRun(cause, completar::StopChildProcesses);
+  });
   // Only what happens before start-up's own error handling can end up here (the program's
   // folder cannot be found, say): report it rather than die without a word.
   try {

@@ -3,17 +3,20 @@
 #include <windows.h>
 
 #include "outcome/unattended_ui.h"
+#include "platform/endings_win32.h"
 #include "platform/processes_win32.h"
 #include "platform/registry_win32.h"
 #include "platform/system_win32.h"
 #include "platform/ui_win32.h"
 #include "provisioning/completar_instalacion.h"
+#include "provisioning/run_ending.h"
 #include "startup/frm_setup1.h"
 #include "startup/startup_arguments.h"
 #include "startup/usage.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace completar;
+  InstallEndingHandlers([](const std::string& cause) { EndInterruptedRun(cause, [] {}); });
   Win32System system;
   Win32Ui window_ui;
   if (IsHelpRequest(system.ArgumentText())) {

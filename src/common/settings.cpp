@@ -1,66 +1,111 @@
 #include "common/settings.h"
 
+#include <array>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "common/ansi_text_file.h"
+#include "common/name_limits.h"
 #include "common/text.h"
+#include "common/utf16le.h"
+#include "platform/ansi_codec.h"
 
 namespace completar {
 
 namespace {
 
 constexpr std::string_view kSection = "[Claves]";
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeByteOrderMark = "\xFF\xFE";
 
 using KeyValues = std::vector<std::pair<std::string, std::string>>;
 
+std::string ReadBytes(const std::string& path) {
+  ByteReader file(path);
+  std::string bytes;
+  std::array<char, 4096> buffer;
+  while (const std::size_t count = file.Read(buffer)) bytes.append(buffer.data(), count);
+  return bytes;
+}
+
+// The file's text in UTF-8, by its byte-order mark; without one it is ANSI text.
+std::string DecodeText(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8ByteOrderMark)) {
+    return std::string(bytes.substr(kUtf8ByteOrderMark.size()));
+  }
+  if (bytes.starts_with(kUtf16LeByteOrderMark)) {
+    return Utf16LeToUtf8(bytes.substr(kUtf16LeByteOrderMark.size()));
+  }
+  return AnsiToUtf8(bytes);
+}
+
 // Key/value pairs of the section, in the order of the file.
 KeyValues ReadSection(const std::string& path) {
-  KeyValues keys;
+  std::string text;
   try {
-    AnsiLineReader reader(path);
-    bool in_section = false;
-    std::string line;
-    while (reader.ReadLine(line)) {
-      const std::string text = Trim(line);
-      if (text.empty() || text.front() == ';' || text.front() == '#') continue;
-      if (text.front() == '[') {
-        in_section = EqualsIgnoreCase(text, kSection);
-        continue;
-      }
-      const auto equals = text.find('=');
-      if (!in_section || equals == std::string::npos) continue;
-      keys.emplace_back(Trim(text.substr(0, equals)), Trim(text.substr(equals + 1)));
-    }
+    text = DecodeText(ReadBytes(path));
   } catch (const std::system_error& e) {
     throw std::runtime_error("No se pudo leer el archivo de configuración \"" + path +
                              "\": " + e.what());
+  }
+  // CR LF, a lone CR and a lone LF each end a line.
+  text = ReplaceIgnoreCase(ReplaceIgnoreCase(text, "\r\n", "\n"), "\r", "\n");
+  KeyValues keys;
+  bool in_section = false;
+  for (const std::string& line : SplitIgnoreCase(text, "\n")) {
+    const std::string entry = Trim(line);
+    if (entry.empty() || entry.front() == ';' || entry.front() == '#') continue;
+    if (entry.front() == '[') {
+      in_section = EqualsIgnoreCase(entry, kSection);
+      continue;
+    }
+    const auto equals = entry.find('=');
+    if (!in_section || equals == std::string::npos) continue;
+    keys.emplace_back(Trim(entry.substr(0, equals)), Trim(entry.substr(equals + 1)));
   }
   return keys;
 }
 
 // Key names ignore letter case; of two keys with the same name the later wins, as in any INI
-// reader.
-std::string Required(const KeyValues& keys, const std::string& key, const std::string& path) {
+// reader. Fills the password and returns nothing when it can be used, or else what is wrong.
+std::optional<std::string> ReadPassword(const KeyValues& keys, const std::string& key,
+                                        std::string& password) {
+  const std::string named = "la clave \"" + key + "\"";
   for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-    if (EqualsIgnoreCase(it->first, key)) return it->second;
+    if (!EqualsIgnoreCase(it->first, key)) continue;
+    if (it->second.empty()) return "Está vacía " + named;
+    if (CharacterCount(it->second) > kMaxPasswordLength) {
+      return "Tiene más de " + std::to_string(kMaxPasswordLength) + " caracteres " + named;
+    }
+    password = it->second;
+    return std::nullopt;
   }
-  throw std::runtime_error("Falta la clave \"" + key + "\" en la sección " + std::string(kSection) +
-                           " del archivo de configuración \"" + path + "\".");
+  return "Falta " + named;
 }
 
 }  // namespace
 
-Settings LoadSettings(const std::string& path) {
-  const auto keys = ReadSection(path);
-  return Settings{
-      .sa_password = Required(keys, "sa", path),
-      .user2_password = Required(keys, "Ehyvbkprlmtje", path),
-      .supervisor_password = Required(keys, "SUPERVISOR KORVANE MC", path),
-      .vuvuduza_password = Required(keys, "Vuvuduza", path),
+void LoadSettings(const std::string& path, Settings& settings) {
+  settings = {};
+  const KeyValues keys = ReadSection(path);
+  const std::pair<const char*, std::string*> passwords[] = {
+      {"sa", &settings.sa_password},
+      {"Ehyvbkprlmtje", &settings.user2_password},
+      {"SUPERVISOR KORVANE MC", &settings.supervisor_password},
+      {"Vuvuduza", &settings.vuvuduza_password},
   };
+  std::optional<std::string> first_problem;
+  for (const auto& [key, password] : passwords) {
+    const auto problem = ReadPassword(keys, key, *password);
+    if (!first_problem) first_problem = problem;
+  }
+  if (first_problem) {
+    throw std::runtime_error(*first_problem + " en la sección " + std::string(kSection) +
+                             " del archivo de configuración \"" + path + "\".");
+  }
 }
 
 }  // namespace completar

@@ -161,6 +161,12 @@ std::string ReplaceIgnoreCase(std::string_view text, std::string_view find,
   return out;
 }
 
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++count) DecodeAt(text, pos);
+  return count;
+}
+
 bool EndsWith(std::string_view text, char c) { return !text.empty() && text.back() == c; }
 
 }  // namespace completar

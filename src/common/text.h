@@ -42,6 +42,9 @@ std::vector<std::string> SplitIgnoreCase(std::string_view text, std::string_view
 std::string ReplaceIgnoreCase(std::string_view text, std::string_view find,
                               std::string_view replacement);
 
+// The number of characters (code points) of the text.
+std::size_t CharacterCount(std::string_view text);
+
 // True when the last character equals `c` (ASCII), false for empty text.
 bool EndsWith(std::string_view text, char c);
 

@@ -37,11 +37,15 @@ std::string LowerCaseWithoutExe(const std::string& name) {
   return lower;
 }
 
-std::optional<std::string> FindInFolders(const std::string& name, std::string_view search_path) {
+// Each folder in PATH order is searched for every name before the next folder is.
+std::optional<std::string> FindInFolders(const std::vector<std::string>& names,
+                                         std::string_view search_path) {
   for (const std::string& folder : SplitIgnoreCase(search_path, ":")) {
-    // An empty entry is the current folder, as for the shell.
-    const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
-    if (IsExecutableFile(candidate)) return candidate;
+    for (const std::string& name : names) {
+      // An empty entry is the current folder, as for the shell.
+      const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+      if (IsExecutableFile(candidate)) return candidate;
+    }
   }
   return std::nullopt;
 }
@@ -105,10 +109,9 @@ std::optional<std::string> FindProgram(const std::string& name, std::string_view
     if (IsExecutableFile(name)) return name;
     return std::nullopt;
   }
-  if (auto found = FindInFolders(name, search_path)) return found;
-  const std::string plain = LowerCaseWithoutExe(name);
-  if (plain != name) return FindInFolders(plain, search_path);
-  return std::nullopt;
+  std::vector<std::string> names = {name};
+  if (std::string plain = LowerCaseWithoutExe(name); plain != name) names.push_back(plain);
+  return FindInFolders(names, search_path);
 }
 
 int RunCommandLines(const std::vector<std::string>& lines) {

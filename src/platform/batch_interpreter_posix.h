@@ -12,8 +12,9 @@ namespace completar {
 // The lines of a batch file, read from its ANSI text, with "%%" read as "%".
 std::vector<std::string> ReadBatchFileLines(const std::string& path);
 
-// Where a command runs from: a name with a "/" as it stands; otherwise the first executable file
-// on `search_path` by its exact name, then by its lower-cased name without a final ".exe".
+// Where a command runs from: a name with a "/" as it stands; otherwise, folder by folder in
+// `search_path` order, an executable file of its exact name or else of its lower-cased name
+// without a final ".exe".
 std::optional<std::string> FindProgram(const std::string& name, std::string_view search_path);
 
 // Runs every non-empty line in order and waits for each; a command that cannot be found or run is

@@ -16,7 +16,7 @@ TEST(OwnerOnlyScripts, LoginScriptsAreReadableByTheirOwnerOnly) {
   TempFolder folder;
   WriteFileBytes(folder / "user1.sql", "old");
   ASSERT_EQ(::chmod((folder / "user1.sql").c_str(), 0644), 0);
-  WriteLoginScripts(folder.path() + "/", "Empresa1", Settings{});
+  WriteLoginScripts(folder.path() + "/", "Empresa1", Settings{"s", "7", "z", "v"});
   for (int number = 1; number <= kLoginScriptCount; ++number) {
     struct stat info {};
     ASSERT_EQ(::stat((folder / ("user" + std::to_string(number) + ".sql")).c_str(), &info), 0);

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -15,6 +17,7 @@
 
 #include "common/command_line.h"
 #include "platform/batch_interpreter_posix.h"
+#include "platform/endings_posix.h"
 
 namespace completar {
 
@@ -51,19 +54,47 @@ UniqueFd OpenProcessFd(pid_t pid) {
 #endif
 }
 
+// The children that have not been reaped, each the leader of its own process group: an
+// interrupted run stops their groups whole (the batch run with the query tool it is running).
+// A group's id cannot be reused while its leader is unreaped, so it is only ever ours.
+struct ChildGroups {
+  std::mutex mutex;
+  std::vector<pid_t> leaders;
+  bool stopping = false;  // no child starts once the groups are being stopped
+};
+
+ChildGroups& Children() {
+  static ChildGroups children;
+  return children;
+}
+
+// waitpid(WNOHANG) that forgets a reaped child in the same step.
+pid_t Reap(pid_t pid, int* status) {
+  ChildGroups& children = Children();
+  const std::lock_guard lock(children.mutex);
+  const pid_t result = ::waitpid(pid, status, WNOHANG);
+  if (result == pid) std::erase(children.leaders, pid);
+  return result;
+}
+
+bool HasEnded(pid_t pid) {
+  siginfo_t info{};
+  return ::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+}
+
 class PosixProcess final : public Process {
  public:
   explicit PosixProcess(pid_t pid) : pid_(pid), ended_fd_(OpenProcessFd(pid)) {}
 
   // A process that nobody waited for is reaped if it has ended; one still running is left alone.
   ~PosixProcess() override {
-    if (!exit_code_) ::waitpid(pid_, nullptr, WNOHANG);
+    if (!exit_code_) Reap(pid_, nullptr);
   }
 
   std::uint32_t ExitCode() override {
     if (exit_code_) return *exit_code_;
     int status = 0;
-    const pid_t result = ::waitpid(pid_, &status, WNOHANG);
+    const pid_t result = Reap(pid_, &status);
     if (result < 0) ThrowSystemError("waitpid");
     if (result == 0) return kStillActive;
     ended_by_signal_ = WIFSIGNALED(status);
@@ -109,10 +140,37 @@ std::unique_ptr<Process> PosixProcesses::Start(const std::string& command_line) 
                                              ? ReadBatchFileLines(arguments[0])
                                              : std::vector<std::string>{command_line};
   std::fflush(nullptr);
+  ChildGroups& children = Children();
+  const std::lock_guard lock(children.mutex);
+  if (children.stopping) throw std::runtime_error("La ejecución se está interrumpiendo.");
   const pid_t child = ::fork();
   if (child < 0) ThrowSystemError("fork");
-  if (child == 0) ::_exit(RunCommandLines(lines));
+  if (child == 0) {
+    ::setpgid(0, 0);
+    RestoreSignalsForChild();
+    ::_exit(RunCommandLines(lines));
+  }
+  // Both sides set the group, so that it exists before either goes on.
+  ::setpgid(child, child);
+  children.leaders.push_back(child);
   return std::make_unique<PosixProcess>(child);
+}
+
+void StopChildProcesses() noexcept {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kGrace = std::chrono::seconds(1);
+  ChildGroups& children = Children();
+  const std::lock_guard lock(children.mutex);
+  children.stopping = true;
+  for (const pid_t leader : children.leaders) ::kill(-leader, SIGTERM);
+  const auto deadline = Clock::now() + kGrace;
+  for (const pid_t leader : children.leaders) {
+    while (!HasEnded(leader) && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  // Whatever in the groups did not heed SIGTERM; the leaders stay unreaped, so the ids are ours.
+  for (const pid_t leader : children.leaders) ::kill(-leader, SIGKILL);
 }
 
 }  // namespace completar

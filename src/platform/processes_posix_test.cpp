@@ -147,5 +147,14 @@ TEST_F(ProcessesTest, FindProgramTriesTheExactNameThenTheLowerCaseNameWithoutExe
   EXPECT_EQ(FindProgram("plain", search), std::nullopt);
 }
 
+TEST_F(ProcessesTest, FindProgramHonoursPathOrderBeforeTheNameForm) {
+  fs::create_directory(root_ / "last");
+  WriteFile(root_ / "last" / "SQLcmd.EXE", "#!/bin/sh\n", kExecutable);
+  const std::string first = (root_ / "bin").string();
+  const std::string last = (root_ / "last").string();
+  EXPECT_EQ(FindProgram("SQLcmd.EXE", first + ":" + last), first + "/sqlcmd");
+  EXPECT_EQ(FindProgram("SQLcmd.EXE", last + ":" + first), last + "/SQLcmd.EXE");
+}
+
 }  // namespace
 }  // namespace completar

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "common/text.h"
+#include "common/utf16le.h"
 #include "platform/ansi_codec.h"
 #include "platform/platform.h"
-#include "platform/utf16_posix.h"
 
 namespace completar {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "platform/endings_win32.h"
 #include "platform/messages_win32.h"
 #include "platform/system_error_win32.h"
 #include "platform/utf16_win32.h"
@@ -171,6 +172,12 @@ LRESULT CALLBACK Win32Ui::StatusWindow::Procedure(HWND window, UINT message, WPA
       return self != nullptr ? reinterpret_cast<LRESULT>(self->font_.get()) : 0;
     case WM_CLOSE:
       return 0;  // the program handles no request to close its status window
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      // The process ends with the session: the secret files must go first.
+      if (wparam) EndRunAtSessionEnd();
+      return 0;
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }

@@ -6,6 +6,7 @@
 #include "common/paths.h"
 #include "common/text.h"
 #include "platform/ansi_codec.h"
+#include "provisioning/run_ending.h"
 
 namespace completar {
 
@@ -44,6 +45,8 @@ void BatchFile::Create(const std::string& PathTools, const std::string& RutaApp)
   }
   private_folder_.emplace();
   secrets_folder_ = WithFinalSeparator(private_folder_->path());
+  AddSecretFile(private_folder_->path());
+  AddSecretFile(path());
   file_.emplace(path(), WriteMode::kTruncate, FileAccess::kOwnerOnly);
   created_ = true;
 }
@@ -85,6 +88,7 @@ void BatchFile::Finish() {
 void BatchFile::RemoveSecrets() {
   file_.reset();
   private_folder_.reset();
+  RemoveSecretFiles();  // what the folder held is gone: the list is done with
 }
 
 }  // namespace completar

@@ -26,7 +26,10 @@ void RequireWritable(std::string_view value, std::string_view what) {
   }
 }
 
+// An empty value is quoted too: written bare it would vanish and the next option would take
+// its place.
 bool NeedsQuotes(std::string_view value) {
+  if (value.empty()) return true;
   for (const char c : value) {
     if (static_cast<unsigned char>(c) <= ' ') return true;
     if (kInterpreterCharacters.find(c) != std::string_view::npos) return true;
@@ -56,6 +59,10 @@ std::string QuotedPath(std::string_view path) {
 
 // Pieces 1 to 7 of every query-tool line.
 std::string QueryToolCommand(const QueryToolLogin& login) {
+  if (login.fixed && login.password.empty()) {
+    throw MissingPasswordError("Falta la clave del usuario \"" + login.login +
+                               "\" en el archivo de configuración: la línea se omite.");
+  }
   return "SQLcmd.EXE  -S " + BatchArgument(login.server, "El servidor") + " -U " +
          BatchArgument(login.login, "El usuario de SQL") + "  -P " +
          BatchArgument(login.password, "La clave de SQL");

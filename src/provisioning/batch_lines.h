@@ -14,6 +14,15 @@ struct QueryToolLogin {
   std::string server;
   std::string login;
   std::string password;
+  // A fixed login of the program ("sa"), whose password comes from the settings file: without
+  // one, no line is written for it.
+  bool fixed = false;
+};
+
+// A line for a fixed login whose password is missing: the line is skipped.
+class MissingPasswordError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // A value that no quoting can keep whole in a batch line: a double quote, a line break, NUL, or
@@ -23,11 +32,11 @@ class UnsafeBatchValueError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A server, login or password as a batch line holds it: an ordinary value as it is (the empty
-// value too); a value with a blank, a control character or one of & | < > ^ ( ) % ! between
-// double quotes, its % doubled (the interpreter expands % also inside quotes) and its final
-// backslashes doubled (so that they do not escape the closing quote). `what` names the value
-// in the error, which never shows the value itself.
+// A server, login or password as a batch line holds it: an ordinary value as it is; the empty
+// value as "" (so that the arguments never shift); a value with a blank, a control character or one
+// of & | < > ^ ( ) % ! between double quotes, its % doubled (the interpreter expands % also inside
+// quotes) and its final backslashes doubled (so that they do not escape the closing quote). `what`
+// names the value in the error, which never shows the value itself.
 std::string BatchArgument(std::string_view value, std::string_view what);
 
 // Throws UnsafeBatchValueError when the server, login or password cannot be written safely.
@@ -38,7 +47,8 @@ void CheckQueryToolLogin(const QueryToolLogin& login);
 std::string ServiceStartCommand(std::string_view instance);
 std::string ServiceStopCommand(std::string_view instance);
 
-// The three records of the batch file. The service and statement records end with a line break
+// The three records of the batch file. The query-tool records throw MissingPasswordError for a
+// fixed login without its password. The service and statement records end with a line break
 // of their own, so the blank line after them is part of the file's format.
 std::string ServiceRecord(std::string_view instance);
 std::string ScriptRecord(const QueryToolLogin& login, std::string_view input_path,

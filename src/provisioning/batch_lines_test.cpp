@@ -19,9 +19,9 @@ TEST(BatchRecords, HaveTheirExactBytes) {
   EXPECT_EQ(StatementRecord(kDefaultLogin, "EXEC SP_CONFIGURE 'USER OPTION',64"),
             "SQLcmd.EXE  -S PC01\\DIDEVUR -U sa  -P Xuts3813 -d MASTER -Q\"EXEC SP_CONFIGURE "
             "'USER OPTION',64\"\r\n");
-  // Empty values stay empty: " -U " is followed directly by "  -P ".
-  EXPECT_EQ(StatementRecord({"srv", "", ""}, "RECONFIGURE"),
-            "SQLcmd.EXE  -S srv -U   -P  -d MASTER -Q\"RECONFIGURE\"\r\n");
+  // Empty values are written as "", so that "-d" never becomes the password.
+  EXPECT_EQ(StatementRecord({"", "", ""}, "RECONFIGURE"),
+            "SQLcmd.EXE  -S \"\" -U \"\"  -P \"\" -d MASTER -Q\"RECONFIGURE\"\r\n");
 }
 
 TEST(BatchRecords, PathsKeepTheirPercentSignsThroughTheInterpreter) {
@@ -36,7 +36,7 @@ TEST(BatchArgument, WritesOrdinaryValuesAsTheyAreAndQuotesTheRest) {
     const char* value;
     const char* written;
   } kCases[] = {
-      {"", ""},
+      {"", "\"\""},
       {"sa", "sa"},
       {"PC01\\DIDEVUR", "PC01\\DIDEVUR"},
       {"a,b;c=d'e@f*?~", "a,b;c=d'e@f*?~"},

@@ -120,6 +120,7 @@ class MainStage {
     });
     ShowStatus(window_, "Creando USUARIOS");
     for (int i = 1; i <= kLoginScriptCount; ++i) {
+      if (!LoginScriptHasPassword(i, working_.database, form_.settings())) continue;
       // Without a private folder the batch file was never created, which is reported already.
       TryStep([&] {
         ScriptLine(batch_.secrets_folder() + LoginScriptName(i),

@@ -2,12 +2,17 @@
 
 #include <array>
 #include <exception>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "common/ansi_text_file.h"
 #include "common/sql_quoting.h"
 #include "common/sql_template.h"
 #include "common/text.h"
+#include "platform/files.h"
+#include "provisioning/batch_lines.h"
+#include "provisioning/run_ending.h"
 
 namespace completar {
 
@@ -99,6 +104,7 @@ void WriteLoginScript(const std::string& output_folder, const LoginScript& scrip
   CheckScriptValue(values[0].value, "El nombre de la base de datos");
   CheckScriptValue(values[1].value, "El nombre del usuario");
   CheckScriptValue(values[2].value, "La clave del usuario");
+  AddSecretFile(output_folder + script.file_name);
   AnsiTextWriter file(output_folder + script.file_name, WriteMode::kTruncate,
                       FileAccess::kOwnerOnly);
   file.Write(RenderSqlTemplate(kTemplateLines, values));
@@ -106,23 +112,39 @@ void WriteLoginScript(const std::string& output_folder, const LoginScript& scrip
   file.Close();
 }
 
-}  // namespace
-
-std::string LoginScriptName(int number) { return "user" + std::to_string(number) + ".sql"; }
-
-void WriteLoginScripts(const std::string& output_folder, const std::string& database,
-                       const Settings& settings) {
+std::array<LoginScript, kLoginScriptCount> LoginScripts(const std::string& database,
+                                                        const Settings& settings) {
   const std::string statistics(kStatisticsDatabase);
-  const std::array<LoginScript, kLoginScriptCount> scripts = {{
+  return {{
       {LoginScriptName(1), database, database, database},
       {LoginScriptName(2), database, "Ehyvbkprlmtje", settings.user2_password},
       {LoginScriptName(3), statistics, statistics, statistics},
       {LoginScriptName(4), database, "SUPERVISOR KORVANE MC", settings.supervisor_password},
       {LoginScriptName(5), database, "Vuvuduza", settings.vuvuduza_password},
   }};
+}
+
+}  // namespace
+
+std::string LoginScriptName(int number) { return "user" + std::to_string(number) + ".sql"; }
+
+bool LoginScriptHasPassword(int number, const std::string& database, const Settings& settings) {
+  return !LoginScripts(database, settings).at(number - 1).password.empty();
+}
+
+void WriteLoginScripts(const std::string& output_folder, const std::string& database,
+                       const Settings& settings) {
   std::exception_ptr first_failure;
-  for (const LoginScript& script : scripts) {
+  for (const LoginScript& script : LoginScripts(database, settings)) {
     try {
+      if (script.password.empty()) {
+        // An older script of that name, with an older password, must not stay behind.
+        std::error_code ignored;
+        std::filesystem::remove(PathFromUtf8(output_folder + script.file_name), ignored);
+        throw MissingPasswordError("Falta la clave del usuario \"" + script.login +
+                                   "\" en el archivo de configuración: no se escribe " +
+                                   script.file_name + " ni se ejecuta.");
+      }
       WriteLoginScript(output_folder, script);
     } catch (...) {
       if (!first_failure) first_failure = std::current_exception();

@@ -52,6 +52,21 @@ TEST(LoginScripts, WritesTheFiveScriptsByteForByte) {
   }
 }
 
+// A login whose password the settings lack is never created: its script is not written (an
+// older one is not left to run either), and the batch file gets no line for it.
+TEST(LoginScripts, ALoginWithoutItsPasswordIsSkipped) {
+  TempFolder folder;
+  WriteFileBytes(folder / "user4.sql", "older script");
+  const Settings without = {"", "7", "", ""};
+  EXPECT_THROW(WriteLoginScripts(folder.path() + "/", "Empresa1", without), MissingPasswordError);
+  for (int number = 1; number <= kLoginScriptCount; ++number) {
+    const bool has_password = number <= 3;
+    EXPECT_EQ(LoginScriptHasPassword(number, "Empresa1", without), has_password) << number;
+    EXPECT_EQ(std::filesystem::exists(folder / UserScript(number)), has_password) << number;
+  }
+  EXPECT_TRUE(LoginScriptHasPassword(4, "Empresa1", kSettings));
+}
+
 TEST(LoginScripts, FileNamesAreAppendedToTheFolderAsGiven) {
   TempFolder folder;
   WriteLoginScripts(folder / "pre-", "Empresa1", kSettings);

@@ -17,15 +17,17 @@ struct WorkingValues {
   bool named_set = false;
 };
 
-// The named set replaces login, password and database as one group, also when the login or the
-// password is empty; `Servidor` counts only in the named set. The default set addresses this
-// computer's instance as "sa".
+// The named set replaces login, password and database as one group, also when the password is
+// empty; `Servidor` counts only in the named set. The default set addresses this computer's
+// instance as "sa", whose password must not be missing (its lines are skipped without it).
 WorkingValues ChooseWorkingValues(const StartupValues& values, const std::string& sa_password,
                                   const std::string& computer_name);
 
 // Refuses a server, login, password or database name from the command line that cannot be
-// written safely into the batch file or the scripts. The message names the value, never shows
-// it.
+// written safely into the batch file or the scripts, or that the server or Windows would not
+// take: a database name of 1 to 124 characters that is no device name, a login of 1 to 128 (a
+// login without a name can never connect), a password of at most 128 (it may be empty: a login
+// can have an empty password). The message names the value, never shows a password.
 void CheckCommandLineValues(const StartupValues& values);
 
 }  // namespace completar

@@ -6,6 +6,7 @@
 #include "common/bas_common.h"
 #include "common/paths.h"
 #include "common/text.h"
+#include "provisioning/run_ending.h"
 #include "startup/company_list.h"
 #include "startup/startup_arguments.h"
 #include "startup/startup_step.h"
@@ -55,6 +56,9 @@ void frmSetup1::OpenRunRecord() {
   }
   report_.Note("== " + CurrentTimeText() + " completar-instalacion " + ProgramVersion() +
                ", línea de órdenes " + command_line);
+  // A run cut short (a signal, the end of the session) says so here too, from whatever thread.
+  SetInterruptionRecorder(
+      [path = run_record_.path()](const std::string& line) { RunRecord(path).Append(line); });
 }
 
 void frmSetup1::ReadCommandLine() {
@@ -103,8 +107,8 @@ int frmSetup1::Form_Load() {
       platform_.ui.ProcessPendingMessages();
     });
     Step([&] {
-      settings_ =
-          LoadSettings(WithFinalSeparator(platform_.system.ProgramFolder()) + kSettingsFileName);
+      LoadSettings(WithFinalSeparator(platform_.system.ProgramFolder()) + kSettingsFileName,
+                   settings_);
     });
     for (const std::string* secret :
          {&values.ClaveSQL, &settings_.sa_password, &settings_.user2_password,

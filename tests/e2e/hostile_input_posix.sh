@@ -80,13 +80,30 @@ for value in "a&canary" "a|canary" "a>out" "a<in" "a^b" "(canary)" "%PATH%" "!PA
 done
 accepted srv "Emp&canary" usr pw
 
-# Very long fields: 100 KB each.
+# Very long fields: 100 KB each. Only the server has no limit of its own; the names and the
+# password are held to what the server takes.
 long=$(head -c 102400 /dev/zero | tr '\0' 'x')
 accepted "$long" Empresa1 usr pw
-accepted srv Empresa1 "$long" pw
-accepted srv Empresa1 usr "$long"
-accepted srv "$long" usr pw
-expect_contains "$work/inputs/user1.sql" "CREATE LOGIN [$long]"
+refused srv Empresa1 "$long" pw "El usuario de SQL tiene más de 128 caracteres"
+refused srv Empresa1 usr "$long" "La clave de SQL tiene más de 128 caracteres"
+refused srv "$long" usr pw "El nombre de la base de datos tiene más de 124 caracteres"
+
+# Empty values reach the query tool as empty arguments: the next option never takes their place.
+accepted "" Empresa1 sa ""
+expect_contains "$work/captured.bat" ' -S "" -U sa  -P "" -i "'
+
+# Names at the server's limits: a database name of 1 to 124 characters (its log file adds
+# "_LOG"), a login of 1 to 128, a password of at most 128.
+accepted srv "$(printf 'd%.0s' {1..124})" "$(printf 'u%.0s' {1..128})" "$(printf 'p%.0s' {1..128})"
+refused srv "$(printf 'd%.0s' {1..125})" usr pw "El nombre de la base de datos tiene más de 124"
+refused srv Empresa1 "$(printf 'u%.0s' {1..129})" pw "El usuario de SQL tiene más de 128"
+refused srv Empresa1 usr "$(printf 'p%.0s' {1..129})" "La clave de SQL tiene más de 128"
+refused srv Empresa1 "" pw "El usuario de SQL está vacío"
+# Names that Windows takes for a device, whatever their case or extension: CON.mdf is the console.
+for device in CON con.txt Prn AUX.x nul "NUL .mdf" COM1 com9 LPT1 lPt9.db "COM¹"; do
+  refused srv "$device" usr pw "es el de un dispositivo de Windows"
+done
+for name in CONSOLE COM10 LPT Con_1 xCON; do accepted srv "$name" usr pw; done
 
 # Control characters (no NUL: a command line cannot hold one). Line breaks cannot be written
 # safely anywhere; other control characters only in the query tool's arguments.

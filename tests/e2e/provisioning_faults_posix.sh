@@ -170,7 +170,9 @@ kill -0 "$program_pid" 2>/dev/null || fail "the program stopped waiting for the 
 kill -- "-$program_pid"
 wait "$program_pid" || true
 expect_contains "$work/hung.txt" "started"
-[ "$(tail -n 1 "$work/err.txt")" = "Preparando los datos iniciales " ] || fail "not waiting"
+# The last status text before the interruption's own line.
+[ "$(grep -v 'interrumpida por la señal' "$work/err.txt" | tail -n 1)" = \
+  "Preparando los datos iniciales " ] || fail "not waiting"
 
 # A database name that the ANSI code page cannot hold.
 new_installation

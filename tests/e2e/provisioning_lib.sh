@@ -57,9 +57,10 @@ script_runs() {
 }
 
 # How the batch file writes a value (for the values the tests use: no double
-# quote, no final backslash).
+# quote, no final backslash); an empty one as "".
 batch_value() {
   case $1 in
+    '') printf '""' ;;
     *[\ \&\|\<\>^\(\)%!]*) local v=${1//%/%%}; printf '"%s"' "$v" ;;
     *) printf '%s' "$1" ;;
   esac

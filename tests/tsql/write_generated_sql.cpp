@@ -26,7 +26,8 @@ constexpr char kScriptCopy[] = "Temp.sql";
 void WriteGeneratedSql(const std::string& folder, const std::string& settings_file,
                        const std::string& stored_script, const std::string& database) {
   using namespace completar;
-  const Settings settings = LoadSettings(settings_file);
+  Settings settings;
+  LoadSettings(settings_file, settings);
   StartupValues values;
   values.Servidor = "srv";
   values.BaseDatos = database;

@@ -1,4 +1,5 @@
-// UTF-16LE, the encoding of registry export files, to and from the program's UTF-8.
+// UTF-16LE, the encoding of registry export files and of settings saved as "Unicode", to and
+// from the program's UTF-8.
 #pragma once
 
 #include <string>

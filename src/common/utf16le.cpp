@@ -1,4 +1,4 @@
-#include "platform/utf16_posix.h"
+#include "common/utf16le.h"
 
 #include "common/text.h"
 #include "platform/ansi_codec.h"
