@@ -1,20 +1,17 @@
 #include "common/ansi_text_file.h"
 
-#include <cerrno>
 #include <filesystem>
-#include <system_error>
 
 #include "platform/ansi_codec.h"
+#include "platform/os_error.h"
 
 namespace completar {
 
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-
-[[noreturn]] void ThrowFileError(int error, const char* call, const std::string& path) {
-  throw std::system_error(error, std::generic_category(), std::string(call) + "(\"" + path + "\")");
-}
+constexpr std::string_view kReading = "leer el archivo";
+constexpr std::string_view kWriting = "escribir en el archivo";
 
 // True when the file exists, is not empty and its last byte ends no line.
 bool LastLineIsOpen(const std::string& path) {
@@ -22,9 +19,9 @@ bool LastLineIsOpen(const std::string& path) {
   const auto size = std::filesystem::file_size(PathFromUtf8(path), error);
   if (error || size == 0) return false;
   FileHandle file = OpenFile(path, "rb");
-  if (std::fseek(file.get(), -1, SEEK_END) != 0) ThrowFileError(errno, "fseek", path);
+  if (std::fseek(file.get(), -1, SEEK_END) != 0) throw OsError(kReading, path, LastRuntimeError());
   const int last = std::fgetc(file.get());
-  if (last == EOF) ThrowFileError(errno, "fgetc", path);
+  if (last == EOF) throw OsError(kReading, path, LastRuntimeError());
   return last != '\r' && last != '\n';
 }
 
@@ -44,8 +41,8 @@ std::string ExistingRegularFile(const std::string& path) {
   std::error_code error;
   const auto status = std::filesystem::status(PathFromUtf8(path), error);
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    throw std::system_error(std::make_error_code(std::errc::invalid_argument),
-                            "\"" + path + "\" no es un archivo normal");
+    throw ReadableSystemError(std::make_error_code(std::errc::invalid_argument),
+                              FailureText(kReading, path, FailureReason::kNotRegularFile, {}, 0));
   }
   return path;
 }
@@ -82,7 +79,7 @@ void AnsiTextWriter::WriteLine(std::string_view utf8_text) {
 void AnsiTextWriter::WriteBytes(std::string_view ansi_bytes) {
   if (ansi_bytes.empty()) return;
   if (std::fwrite(ansi_bytes.data(), 1, ansi_bytes.size(), file_.get()) != ansi_bytes.size()) {
-    ThrowFileError(errno, "fwrite", path_);
+    throw OsError(kWriting, path_, LastRuntimeError());
   }
 }
 
@@ -90,13 +87,12 @@ void AnsiTextWriter::Close() {
   if (!file_) return;
   std::FILE* file = file_.release();
   const bool flushed = std::fflush(file) == 0;
-  const int flush_error = errno;
+  const std::error_code flush_error = LastRuntimeError();
   const bool closed = std::fclose(file) == 0;
-  const int close_error = errno;
+  const std::error_code close_error = LastRuntimeError();
   if (flushed && closed) return;
   UndoAppend();
-  if (!flushed) ThrowFileError(flush_error, "fflush", path_);
-  ThrowFileError(close_error, "fclose", path_);
+  throw OsError(kWriting, path_, flushed ? close_error : flush_error);
 }
 
 ByteReader::ByteReader(const std::string& path)
@@ -104,7 +100,8 @@ ByteReader::ByteReader(const std::string& path)
 
 std::size_t ByteReader::Read(std::span<char> buffer) {
   const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file_.get());
-  if (count < buffer.size() && std::ferror(file_.get())) ThrowFileError(errno, "fread", path_);
+  if (count < buffer.size() && std::ferror(file_.get()))
+    throw OsError(kReading, path_, LastRuntimeError());
   return count;
 }
 

@@ -21,8 +21,8 @@ enum class WriteMode {
 
 class AnsiTextWriter {
  public:
-  // Throws std::system_error naming the call and the path. Appending starts on a line of its
-  // own: when the file's last line has no line end, CR LF is written first.
+  // Throws std::system_error that says what failed on which file. Appending starts on a line
+  // of its own: when the file's last line has no line end, CR LF is written first.
   //
   // Appending is all or nothing: unless Close succeeds, the file is cut back to the size it had,
   // so that a full disk never leaves half an entry behind (a device such as /dev/full, which
@@ -54,7 +54,7 @@ class AnsiTextWriter {
 // Reads a file's bytes as they are, chunk by chunk.
 class ByteReader {
  public:
-  // Throws std::system_error naming the call and the path. Only a regular file is read: a
+  // Throws std::system_error that says what failed on which file. Only a regular file is read: a
   // device such as /dev/zero or a pipe might never end.
   explicit ByteReader(const std::string& path);
 
@@ -70,7 +70,7 @@ class ByteReader {
 // without a line end is a line too.
 class AnsiLineReader {
  public:
-  // Throws std::system_error naming the call and the path.
+  // Throws std::system_error that says what failed on which file.
   explicit AnsiLineReader(const std::string& path);
 
   // The next line in UTF-8, without its line end; false when the file has no bytes left.

@@ -35,8 +35,9 @@ KeyValues ReadSection(const std::string& path) {
       keys.emplace_back(Trim(text.substr(0, equals)), Trim(text.substr(equals + 1)));
     }
   } catch (const std::system_error& e) {
-    throw std::runtime_error("No se pudo leer el archivo de configuración \"" + path +
-                             "\": " + e.what());
+    // The file's own error names it.
+    throw std::runtime_error(std::string("No se puede leer el archivo de configuración. ") +
+                             e.what());
   }
   return keys;
 }
@@ -47,8 +48,8 @@ std::string Required(const KeyValues& keys, const std::string& key, const std::s
   for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
     if (EqualsIgnoreCase(it->first, key)) return it->second;
   }
-  throw std::runtime_error("Falta la clave \"" + key + "\" en la sección " + std::string(kSection) +
-                           " del archivo de configuración \"" + path + "\".");
+  throw std::runtime_error("Falta la clave «" + key + "» en la sección " + std::string(kSection) +
+                           " del archivo de configuración «" + path + "».");
 }
 
 }  // namespace

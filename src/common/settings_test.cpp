@@ -61,7 +61,7 @@ TEST(Settings, MissingFileOrKeyNamesFileAndKeyButNoPassword) {
   WriteFileBytes(folder / "c.ini", without_key);
   const std::string missing_key = LoadError(folder / "c.ini");
   EXPECT_NE(missing_key.find("c.ini"), std::string::npos) << missing_key;
-  EXPECT_NE(missing_key.find("\"Vuvuduza\""), std::string::npos) << missing_key;
+  EXPECT_NE(missing_key.find("«Vuvuduza»"), std::string::npos) << missing_key;
   for (const char* password : {"S1", "ZEBU@"}) {
     EXPECT_EQ(missing_key.find(password), std::string::npos) << missing_key;
   }

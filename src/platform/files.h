@@ -25,7 +25,7 @@ enum class FileAccess {
 };
 
 // fopen with a UTF-8 path and a stdio mode ("rb", "wb", "ab"). Throws std::system_error whose
-// text names the call, the path and the system's reason.
+// text says in Spanish what failed on which file, and why (platform/os_error.h).
 FileHandle OpenFile(const std::string& path, const char* mode,
                     FileAccess access = FileAccess::kShared);
 

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 
 #include "platform/files.h"
 #include "platform/owner_only_win32.h"
@@ -16,10 +15,6 @@ namespace completar {
 
 namespace {
 
-std::string CallOn(const char* call, const std::string& path) {
-  return std::string(call) + "(\"" + path + "\")";
-}
-
 FileHandle OpenOwnerOnly(const std::string& path, const std::wstring& wide_path, const char* mode) {
   const bool append = std::strchr(mode, 'a') != nullptr;
   const auto descriptor = OwnerOnlySecurityDescriptor();
@@ -27,7 +22,7 @@ FileHandle OpenOwnerOnly(const std::string& path, const std::wstring& wide_path,
   const HANDLE created =
       CreateFileW(wide_path.c_str(), GENERIC_WRITE | WRITE_DAC, FILE_SHARE_READ, &attributes,
                   append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (created == INVALID_HANDLE_VALUE) throw LastWin32Error(CallOn("CreateFileW", path));
+  if (created == INVALID_HANDLE_VALUE) throw LastWin32Error(OpenAttempt(mode), path);
   UniqueHandle handle(created);
   // A file that existed keeps its old permissions through CreateFileW: set them before anything
   // is written.
@@ -38,18 +33,18 @@ FileHandle OpenOwnerOnly(const std::string& path, const std::wstring& wide_path,
   const DWORD result = SetSecurityInfo(
       handle.get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
       nullptr, nullptr, dacl, nullptr);
-  if (result != ERROR_SUCCESS) throw Win32Error(result, CallOn("SetSecurityInfo", path));
+  if (result != ERROR_SUCCESS) throw Win32Error(result, "restringir el acceso al archivo", path);
 
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), append ? _O_APPEND : 0);
   if (fd == -1) {
-    throw std::system_error(errno, std::generic_category(), CallOn("_open_osfhandle", path));
+    throw OsError(OpenAttempt(mode), path, LastRuntimeError());
   }
   handle.release();  // the descriptor owns it now
   FileHandle file(_fdopen(fd, mode));
   if (!file) {
-    const int error = errno;
+    const std::error_code error = LastRuntimeError();
     _close(fd);
-    throw std::system_error(error, std::generic_category(), CallOn("_fdopen", path));
+    throw OsError(OpenAttempt(mode), path, error);
   }
   return file;
 }
@@ -65,8 +60,8 @@ FileHandle OpenFile(const std::string& path, const char* mode, FileAccess access
   if (!file) {
     // The system's own reason where the runtime has one, in the user's language.
     const unsigned long system_error = _doserrno;
-    if (system_error != 0) throw Win32Error(system_error, CallOn("_wfopen", path));
-    throw std::system_error(errno, std::generic_category(), CallOn("_wfopen", path));
+    if (system_error != 0) throw Win32Error(system_error, OpenAttempt(mode), path);
+    throw OsError(OpenAttempt(mode), path, LastRuntimeError());
   }
   return file;
 }

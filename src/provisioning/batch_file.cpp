@@ -36,7 +36,7 @@ void BatchFile::Create(const std::string& PathTools, const std::string& RutaApp)
 }
 
 AnsiTextWriter& BatchFile::File() {
-  if (!file_) throw std::runtime_error("No se ha podido crear " + path() + ".");
+  if (!file_) throw std::runtime_error("No se ha podido crear «" + path() + "».");
   return *file_;
 }
 

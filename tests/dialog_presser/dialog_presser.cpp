@@ -1,7 +1,8 @@
 // Answers message boxes the way a user would, for the tests of the Windows build.
 //
 //   dialog_presser [--title TITLE] [--text TEXT]... [--owner CLASS] [--exit-status N]
-//                  [--raw] [BUTTON...] (--process ID | -- PROGRAM [ARGUMENT...])
+//                  [--raw] [--answering CLASS] [BUTTON...] (--process ID | -- PROGRAM
+//                  [ARGUMENT...])
 //
 // Presses one BUTTON (ok, cancel, abort, retry, ignore, yes, no) on each message box titled
 // TITLE (default completar-instalacion) of one process in turn, waiting for every box to close
@@ -12,7 +13,9 @@
 // that run at the same time) are left alone. Exit status 0 when all went as described, 1 otherwise,
 // with the reason on stderr; a box that is still open then is closed, so that nobody waits on it
 // for ever. With --raw the ARGUMENTs are joined with blanks into the program's argument text as
-// they stand, unquoted, as an installer may write them.
+// they stand, unquoted, as an installer may write them. With --answering, from the last button to
+// the end of PROGRAM, its window of that class is asked WM_NULL over and over, as the system's
+// hang test does: every time it must answer within a second, and it must answer at least once.
 #include <windows.h>
 
 #include <chrono>
@@ -26,11 +29,13 @@
 namespace {
 
 constexpr auto kPatience = std::chrono::seconds(30);
+constexpr UINT kAnswerTimeoutMs = 1000;
 
 struct Options {
   std::string title = "completar-instalacion";
   std::vector<std::string> texts;
   std::string owner_class;
+  std::string answering_class;
   unsigned long exit_status = 0;
   DWORD process_id = 0;
   std::vector<int> buttons;
@@ -74,6 +79,8 @@ Options ParseOptions(int argc, char** argv) {
       options.process_id = std::stoul(argv[++i]);
     } else if (argument == "--exit-status" && has_value) {
       options.exit_status = std::stoul(argv[++i]);
+    } else if (argument == "--answering" && has_value) {
+      options.answering_class = argv[++i];
     } else if (argument == "--raw") {
       options.raw_arguments = true;
     } else if (argument == "--") {
@@ -225,6 +232,47 @@ void Press(HWND box, int button_id) {
   if (IsWindow(box)) Fail("the box stayed open after its button was pressed");
 }
 
+// A top-level window of that class and process, or null.
+HWND FindWindowOf(const std::wstring& class_name, DWORD process_id) {
+  struct Search {
+    std::wstring class_name;
+    DWORD process_id;
+    HWND found;
+  } search{class_name, process_id, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& search = *reinterpret_cast<Search*>(data);
+        DWORD owner_process = 0;
+        GetWindowThreadProcessId(window, &owner_process);
+        if (owner_process != search.process_id || ClassOf(window) != search.class_name) return TRUE;
+        search.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Asks the program's window until the program ends; fails at the first question unanswered.
+void CheckAnswering(const std::string& class_name, const Program& program) {
+  int answers = 0;
+  while (!program.Ended()) {
+    if (const HWND window = FindWindowOf(Wide(class_name), program.Id())) {
+      DWORD_PTR result = 0;
+      if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerTimeoutMs, &result)) {
+        ++answers;
+      } else if (IsWindow(window) && !program.Ended()) {
+        Fail("the window " + class_name + " did not answer within " +
+             std::to_string(kAnswerTimeoutMs) + " ms after " + std::to_string(answers) +
+             " answers");
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (answers == 0) Fail("no window " + class_name + " was there to answer");
+  std::fprintf(stderr, "dialog_presser: the window %s answered %d times\n", class_name.c_str(),
+               answers);
+}
+
 void Run(const Options& options) {
   std::unique_ptr<Program> program;
   if (!options.program_command_line.empty()) {
@@ -238,6 +286,7 @@ void Run(const Options& options) {
     Press(box, button);
   }
   if (program) {
+    if (!options.answering_class.empty()) CheckAnswering(options.answering_class, *program);
     if (!program->WaitForEnd()) Fail("the program did not end (an unexpected message box?)");
     if (program->ExitStatus() != options.exit_status) {
       Fail("the program ended with status " + std::to_string(program->ExitStatus()) +

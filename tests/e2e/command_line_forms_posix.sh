@@ -21,6 +21,16 @@ expect_status 0 "$status" "blank command line"
 run "Ruta:$app"
 expect_status 0 "$status" "path form"
 
+# The quotes that launchers put around a path with blanks, with or without the keyword inside.
+folder="$app/Gestión Comercial"
+mkdir "$folder"
+for quoted in "\"Ruta:$folder\"" "Ruta:\"$folder\""; do
+  rm -f "$folder/Bases.TXT"
+  run "$quoted"
+  expect_status 0 "$status" "$quoted"
+  expect_contains "$folder/Bases.TXT" "RAZEVOVUZAZ"
+done
+
 # Four fields: the missing fifth is an error; unattended, the answer is Abort.
 run 'srv@db@usr@pw'
 expect_status 1 "$status" "four fields, unattended"

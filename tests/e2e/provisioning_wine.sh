@@ -50,7 +50,7 @@ run() {
   local options=()
   while [ "$1" != -- ]; do options+=("$1"); shift; done
   shift
-  (cd "$work/app" && WINEPATH="$(windows_path "$work/bin")" COMPLETAR_WAIT_MS=0 \
+  (cd "$work/app" && WINEPATH="$(windows_path "$work/bin")" COMPLETAR_WAIT_MS=${WAIT_MS:-0} \
     STAND_IN_SQLCMD_RECORD="$(windows_path "$work/record.txt")" \
     STAND_IN_SQLCMD_CAPTURE="${TOOLS}RegSQL.BAT" \
     wine "$presser" --raw "${options[@]}" -- "$(windows_path "$work/app")\\completar-instalacion.exe" \
@@ -89,4 +89,23 @@ run --exit-status 1 --text "La clave de SQL contiene comillas dobles" abort \
   -- 'srv@Empresa1@usr@bad"pass@'
 expect_absent "$work/record.txt" "$work/tools/RegSQL.BAT"
 [ "$(login_mode)" = 1 ] || fail "LoginMode changed although the run was refused"
+
+# A % in the tools folder (here a second name of it): the batch file still runs.
+ln -s tools "$work/tools 100%"
+new_installation
+quiet_wine reg add "$key\\100\\Tools\\Setup" /v SQLPath /t REG_SZ \
+  /d "$(windows_path "$work/tools 100%")" /f
+TOOLS="$(windows_path "$work/tools 100%")\\" run --
+TOOLS="$(windows_path "$work/tools 100%")\\" check_run default "$host\\DIDEVUR" sa Xuts3813
+
+# The path form in quotes, as launchers write a path with blanks.
+new_installation
+run -- "\"Ruta:$APP\""
+check_run default "$host\\DIDEVUR" sa Xuts3813
+expect_contains "$work/app/Bases.TXT" "RAZEVOVUZAZ"
+
+# The pause after the batch run keeps the status window answering.
+new_installation
+WAIT_MS=3000 run --answering CompletarInstalacionEstado --
+check_run default "$host\\DIDEVUR" sa Xuts3813
 echo "provisioning, Windows build under Wine: ok"

@@ -3,7 +3,7 @@
 #
 # | Fault                                          | What the program must do                     |
 # |------------------------------------------------|----------------------------------------------|
-# | Ruta: names a folder that does not exist       | message naming Bases.TXT there; Abort ends   |
+# | Ruta: names a folder that does not exist       | message: no path to Bases.TXT; Abort ends    |
 # |                                                | with 1; nothing is created                   |
 # | Ruta: names a regular file                     | the same; the file is left as it was         |
 # | Bases.TXT is a link to /dev/full               | message (not read as an endless line); with  |
@@ -24,7 +24,7 @@ printf 'not a folder\r\n' >"$app/afile"
 for folder in "$app/missing" "$app/afile"; do
   run "Ruta:$folder"
   expect_status 1 "$status" "Ruta:$folder"
-  expect_contains "$err" "$folder/Bases.TXT"
+  expect_contains "$err" "No se encuentra la ruta de acceso «$folder/Bases.TXT» (error "
   expect_contains "$err" "Error inesperado de instalación."
 done
 [ ! -e "$app/missing" ] || fail "a missing working folder was created"
@@ -34,10 +34,10 @@ done
 ln -s /dev/full "$app/Bases.TXT"
 run
 expect_status 1 "$status" "Bases.TXT on /dev/full"
-expect_contains "$err" "no es un archivo normal"
+expect_contains "$err" "«$app/Bases.TXT» no es un archivo normal."
 COMPLETAR_ON_ERROR=ignore run
 expect_status 0 "$status" "Bases.TXT on /dev/full, ignored"
-expect_contains "$err" "No space left on device"
+expect_contains "$err" "No hay espacio suficiente en el disco para escribir en el archivo «$app/Bases.TXT»"
 rm "$app/Bases.TXT"
 
 # The disk fills in the middle of the append: the file-size limit lets 24 bytes of the entry in.
@@ -49,6 +49,6 @@ status=0
 (trap '' XFSZ && ulimit -f 1 && cd "$app" &&
   "$app/completar-instalacion" >/dev/null 2>"$err" </dev/null) || status=$?
 expect_status 1 "$status" "full disk during the append"
-expect_contains "$err" "File too large"
+expect_contains "$err" "No se puede escribir en el archivo «$app/Bases.TXT»: el archivo es demasiado grande"
 cmp "$app/Bases.TXT" "$app/before.txt" || fail "Bases.TXT changed by a failed append"
 echo "start-up faults: ok"
