@@ -23,6 +23,8 @@ need xdotool command -v xdotool
 need imagemagick sh -c 'convert -version | grep -q ImageMagick'
 need fonts-liberation test -f /usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf
 need clang-14 command -v clang++-14
+# Debian's Python holds it; the T-SQL check of the generated scripts runs there.
+need sqlfluff /usr/bin/python3 -c 'import sqlfluff'
 need libclang-rt-14-dev sh -c 'ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
 
 if ((${#missing[@]})); then

@@ -14,3 +14,16 @@ add_test(NAME sql_instalado.registry_file
 set_tests_properties(sql_instalado.registry_file PROPERTIES
   ENVIRONMENT "COMPLETAR_REGISTRY=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/didevur-10.50.reg"
   TIMEOUT 30)
+
+# Every SQL file that the program generates, for ordinary and hostile names, parsed by sqlfluff's
+# T-SQL parser (Debian's Python, which has it) with the grammar that the scripts need. The asan
+# preset leaves it out: the parser's verdict does not depend on how the writers were built.
+add_executable(write_generated_sql tsql/write_generated_sql.cpp fakes/fake_ui.cpp)
+target_include_directories(write_generated_sql PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(write_generated_sql PRIVATE completar_core)
+add_test(NAME tsql_generated_scripts
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tsql/check_generated_sql.py
+                 $<TARGET_FILE:write_generated_sql>)
+# No bytecode cache in the source tree.
+set_tests_properties(tsql_generated_scripts PROPERTIES TIMEOUT 900
+                     ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
