@@ -60,7 +60,7 @@ fi
 echo "== completar-instalacion ${arguments[*]:-(blank command line)}, run in $app"
 status=0
 (cd "$app" && PATH="$PATH:$demo/posix/bin" COMPLETAR_WAIT_MS=${COMPLETAR_WAIT_MS:-2000} \
-  STAND_IN_SQLCMD_CAPTURE="$tools/RegSQL.BAT" \
+  STAND_IN_SQLCMD_CAPTURE="$tools/RegSQL.BAT.captured" \
   ./completar-instalacion "${arguments[@]}" >"$demo/posix/console.txt") || status=$?
 echo "== exit status: $status"
 echo "== console output of the batch run: $demo/posix/console.txt ($(wc -l <"$demo/posix/console.txt") lines)"
@@ -101,7 +101,7 @@ trap remove_demo_keys EXIT
 status=0
 (cd "$app" && WINEPATH="$stand_in_folder" \
   COMPLETAR_WAIT_MS=${COMPLETAR_WAIT_MS:-2000} \
-  STAND_IN_SQLCMD_CAPTURE="$(windows_path "$tools")\\RegSQL.BAT" \
+  STAND_IN_SQLCMD_CAPTURE="$(windows_path "$tools")\\RegSQL.BAT.captured" \
   wine ./completar-instalacion.exe "${arguments[@]}") || status=$?
 echo "== exit status: $status"
 show_results "$app" "$tools"

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <exception>
 
+#include "outcome/unattended_ui.h"
 #include "platform/processes_posix.h"
 #include "platform/registry_posix.h"
 #include "platform/system_posix.h"
 #include "platform/ui_console_posix.h"
 #include "provisioning/completar_instalacion.h"
 #include "startup/frm_setup1.h"
+#include "startup/startup_arguments.h"
 #include "startup/usage.h"
 
 namespace {
@@ -21,7 +23,9 @@ int Run(int argc, char** argv) {
     std::fputs(UsageText().c_str(), stdout);
     return kExitNormal;
   }
-  ConsoleUi ui(stderr, ::isatty(STDERR_FILENO) == 1);
+  ConsoleUi console(stderr, ::isatty(STDERR_FILENO) == 1);
+  UnattendedUi unattended;
+  Ui& ui = SplitQuietSwitch(system.ArgumentText()).quiet ? static_cast<Ui&>(unattended) : console;
   PosixRegistry registry(RegistryFilePath(system));
   PosixProcesses processes;
   Platform platform{system, ui, registry, processes};

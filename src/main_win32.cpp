@@ -2,22 +2,27 @@
 // environment of Win32.
 #include <windows.h>
 
+#include "outcome/unattended_ui.h"
 #include "platform/processes_win32.h"
 #include "platform/registry_win32.h"
 #include "platform/system_win32.h"
 #include "platform/ui_win32.h"
 #include "provisioning/completar_instalacion.h"
 #include "startup/frm_setup1.h"
+#include "startup/startup_arguments.h"
 #include "startup/usage.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace completar;
   Win32System system;
-  Win32Ui ui;
+  Win32Ui window_ui;
   if (IsHelpRequest(system.ArgumentText())) {
-    ui.ShowMessageBox(UsageText(), MB_OK | MB_ICONINFORMATION, kProgramName);
+    window_ui.ShowMessageBox(UsageText(), MB_OK | MB_ICONINFORMATION, kProgramName);
     return kExitNormal;
   }
+  // Unattended: no window is ever created, no message box ever waits for anyone.
+  UnattendedUi unattended;
+  Ui& ui = SplitQuietSwitch(system.ArgumentText()).quiet ? static_cast<Ui&>(unattended) : window_ui;
   Win32Registry registry;
   Win32Processes processes;
   Platform platform{system, ui, registry, processes};

@@ -28,16 +28,21 @@ endif()
 # presser, which presses the given buttons and checks the exit status.
 function(program_test name)
   add_test(NAME e2e_windows_${name} COMMAND dialog_presser ${ARGN})
+  # Whether the instance is found, and so the exit status, depends on the prefix's registry.
   set_tests_properties(e2e_windows_${name} PROPERTIES FIXTURES_REQUIRED windows_install
-                                                      TIMEOUT 90)
+                       RESOURCE_LOCK wine_sql_server_registry TIMEOUT 90)
 endfunction()
 
+# No instance is registered in this installation: each run that gets that far ends with 2 and one
+# message that says so.
 set(program ${install_folder}/completar-instalacion.exe)
-program_test(blank -- ${program})
-program_test(path_form -- ${program} "Ruta:${work_folder}")
-program_test(five_fields -- ${program} a@b@c@d@e)
-program_test(four_fields_ignored --text "Falta el campo 5" --text "inesperado de instalaci"
-             ignore -- ${program} a@b@c@d)
+set(no_instance --exit-status 2 --text "Instancia DIDEVUR" ok)
+program_test(blank ${no_instance} -- ${program})
+program_test(path_form ${no_instance} -- ${program} "Ruta:${work_folder}")
+program_test(five_fields ${no_instance} -- ${program} a@b@c@d@e)
+# Both boxes name the missing field: the error with Ignore, then the outcome with OK.
+program_test(four_fields_ignored --exit-status 2 --text "Falta el campo 5" ignore ok
+             -- ${program} a@b@c@d)
 program_test(four_fields_aborted --exit-status 1 abort -- ${program} a@b@c@d)
 foreach(help long:--help short:-h slash:/?)
   string(REPLACE ":" ";" help ${help})

@@ -21,12 +21,12 @@ enum class WriteMode {
 
 class AnsiTextWriter {
  public:
-  // Throws std::system_error that says what failed on which file. Appending starts on a line
-  // of its own: when the file's last line has no line end, CR LF is written first.
+  // Throws std::system_error naming the call and the path; only a regular file is written, never
+  // through a link planted at its name (see OpenFile). Appending starts on a line of its own:
+  // when the file's last line has no line end, CR LF is written first.
   //
   // Appending is all or nothing: unless Close succeeds, the file is cut back to the size it had,
-  // so that a full disk never leaves half an entry behind (a device such as /dev/full, which
-  // cannot be cut, is left as it is).
+  // so that a full disk never leaves half an entry behind.
   AnsiTextWriter(const std::string& path, WriteMode mode, FileAccess access = FileAccess::kShared);
   ~AnsiTextWriter();
   AnsiTextWriter(const AnsiTextWriter&) = delete;
@@ -44,6 +44,7 @@ class AnsiTextWriter {
   void Close();
 
  private:
+  bool LastByteEndsLine();
   void UndoAppend() noexcept;
 
   std::string path_;
@@ -54,8 +55,8 @@ class AnsiTextWriter {
 // Reads a file's bytes as they are, chunk by chunk.
 class ByteReader {
  public:
-  // Throws std::system_error that says what failed on which file. Only a regular file is read: a
-  // device such as /dev/zero or a pipe might never end.
+  // Throws std::system_error naming the call and the path. Only a regular file is read: a
+  // device such as /dev/zero or a pipe might never end, or block the open itself.
   explicit ByteReader(const std::string& path);
 
   // Fills the buffer as far as the file allows; returns the number of bytes read, 0 at the end.
@@ -70,7 +71,7 @@ class ByteReader {
 // without a line end is a line too.
 class AnsiLineReader {
  public:
-  // Throws std::system_error that says what failed on which file.
+  // Throws std::system_error naming the call and the path.
   explicit AnsiLineReader(const std::string& path);
 
   // The next line in UTF-8, without its line end; false when the file has no bytes left.

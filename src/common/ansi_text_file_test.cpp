@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <system_error>
 #include <vector>
 
@@ -56,31 +55,13 @@ TEST(AnsiLineReader, CrLfSplitAcrossReadsIsOneLineEnd) {
   EXPECT_EQ(ReadAllLines(folder / "long.txt"), (std::vector<std::string>{first, "b"}));
 }
 
-// What a person reads: what failed, on which file, and the system's code; no call's name.
-TEST(AnsiTextFiles, FailuresSayWhatFailedOnWhichFile) {
+TEST(AnsiLineReader, MissingFileNamesThePath) {
   TempFolder folder;
-  WriteFileBytes(folder / "file", "");
-  const auto read = [](const std::string& path) { AnsiLineReader reader(path); };
-  const auto create = [](const std::string& path) { AnsiTextWriter(path, WriteMode::kTruncate); };
-  const auto append = [](const std::string& path) { AnsiTextWriter(path, WriteMode::kAppend); };
-  const struct {
-    std::string path;
-    std::function<void(const std::string&)> open;
-    std::string sentence;
-  } cases[] = {
-      {folder / "missing.txt", read, "No se encuentra el archivo "},
-      {folder / "missing/out.txt", create, "No se encuentra la ruta de acceso "},
-      {folder / "file/out.txt", append, "No se encuentra la ruta de acceso "},
-  };
-  for (const auto& c : cases) {
-    try {
-      c.open(c.path);
-      ADD_FAILURE() << "no error for " << c.path;
-    } catch (const std::system_error& e) {
-      const std::string what = e.what();
-      EXPECT_EQ(what.rfind(c.sentence + "«" + c.path + "» (error ", 0), 0u) << what;
-      EXPECT_NE(e.code().value(), 0) << what;
-    }
+  try {
+    AnsiLineReader reader(folder / "missing.txt");
+    FAIL() << "no error";
+  } catch (const std::system_error& e) {
+    EXPECT_NE(std::string(e.what()).find("missing.txt"), std::string::npos) << e.what();
   }
 }
 
@@ -132,8 +113,12 @@ TEST(AnsiTextWriter, AppendingStartsOnALineOfItsOwn) {
   }
 }
 
-TEST(AnsiTextWriter, ACharacterOutsideTheCodePageIsRefused) {
+TEST(AnsiTextWriter, FailuresAreReported) {
   TempFolder folder;
+  WriteFileBytes(folder / "file", "");
+  EXPECT_THROW(AnsiTextWriter(folder / "missing/out.txt", WriteMode::kTruncate), std::system_error);
+  EXPECT_THROW(AnsiTextWriter(folder / "file/out.txt", WriteMode::kAppend), std::system_error);
+
   AnsiTextWriter writer(folder / "out.txt", WriteMode::kTruncate);
   EXPECT_THROW(writer.WriteLine("漢字"), UnrepresentableTextError);
 }
@@ -148,19 +133,16 @@ TEST(AnsiTextWriter, AnAppendThatFailsLeavesTheFileAsItWas) {
   EXPECT_EQ(ReadFileBytes(folder / "list.txt"), "old");
 }
 
-TEST(AnsiTextWriter, FullDiskIsReportedOnClose) {
+// A device takes no file's place: /dev/full would lose the text, a terminal would show it.
+TEST(AnsiTextWriter, WritesOnlyRegularFiles) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  AnsiTextWriter writer("/dev/full", WriteMode::kTruncate);
-  writer.WriteLine("text");
-  try {
-    writer.Close();
-    FAIL() << "no error";
-  } catch (const std::system_error& e) {
-    EXPECT_EQ(
-        std::string(e.what()).rfind(
-            "No hay espacio suficiente en el disco para escribir en el archivo «/dev/full»", 0),
-        0u)
-        << e.what();
+  for (WriteMode mode : {WriteMode::kTruncate, WriteMode::kAppend}) {
+    try {
+      AnsiTextWriter writer("/dev/full", mode);
+      ADD_FAILURE() << "opened /dev/full";
+    } catch (const std::system_error& e) {
+      EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
+    }
   }
 }
 

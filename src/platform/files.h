@@ -1,6 +1,7 @@
 // Opening files by UTF-8 path. Everything else about files goes through std::filesystem.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -20,13 +21,26 @@ inline std::filesystem::path PathFromUtf8(const std::string& utf8) {
 }
 
 enum class FileAccess {
-  kShared,     // the platform's default permissions
-  kOwnerOnly,  // for files that hold passwords: POSIX 0600; Windows owner, Administrators, SYSTEM
+  // The platform's default permissions; an existing file is written in place.
+  kShared,
+  // For files that hold passwords: always a new file, created exclusively after an older one of
+  // that name has been removed, so that nothing planted there beforehand is written through.
+  // POSIX 0600; Windows owner, Administrators, SYSTEM.
+  kOwnerOnly,
 };
 
-// fopen with a UTF-8 path and a stdio mode ("rb", "wb", "ab"). Throws std::system_error whose
-// text says in Spanish what failed on which file, and why (platform/os_error.h).
+// Opens a file with a UTF-8 path and a stdio mode: "rb" (read), "wb" (write from empty) or "a+b"
+// (append, with the existing bytes readable). Nothing is opened that could block the program
+// (a named pipe, a device): only a regular file is accepted. A file opened for writing is never
+// reached through a link planted at its name (a symbolic link, a reparse point, a second hard
+// link); an owner-only file must also belong to this account. Throws std::system_error whose
+// text names the call or the path and the reason.
 FileHandle OpenFile(const std::string& path, const char* mode,
                     FileAccess access = FileAccess::kShared);
+
+// The size of an open file, and cutting it back, by its handle rather than its name, so that a
+// name replaced meanwhile is never touched.
+std::uintmax_t OpenFileSize(std::FILE* file);
+void ResizeOpenFile(std::FILE* file, std::uintmax_t size);
 
 }  // namespace completar

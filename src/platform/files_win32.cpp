@@ -4,7 +4,8 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/owner_only_win32.h"
@@ -15,37 +16,110 @@ namespace completar {
 
 namespace {
 
-FileHandle OpenOwnerOnly(const std::string& path, const std::wstring& wide_path, const char* mode) {
-  const bool append = std::strchr(mode, 'a') != nullptr;
+[[noreturn]] void Refuse(const std::string& path, const char* reason) {
+  throw ReadableSystemError(std::make_error_code(std::errc::invalid_argument),
+                            "«" + path + "» " + reason + ".");
+}
+
+struct Expectations {
+  bool single_link = false;
+  bool own = false;
+};
+
+// The account that new objects of this process belong to (an elevated administrator's files
+// belong to Administrators).
+bool OwnedByThisAccount(HANDLE file) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                      nullptr, &descriptor) != ERROR_SUCCESS) {
+    return false;
+  }
+  const UniqueLocalMemory<void> descriptor_owner(descriptor);
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  const UniqueHandle token_owner(token);
+  for (const TOKEN_INFORMATION_CLASS kind : {TokenOwner, TokenUser}) {
+    DWORD size = 0;
+    GetTokenInformation(token, kind, nullptr, 0, &size);
+    std::vector<unsigned char> information(size);
+    if (!GetTokenInformation(token, kind, information.data(), size, &size)) continue;
+    // TOKEN_OWNER and TOKEN_USER both begin with the SID's address.
+    if (EqualSid(*reinterpret_cast<PSID*>(information.data()), owner)) return true;
+  }
+  return false;
+}
+
+void CheckOpened(HANDLE file, const std::string& path, Expectations expected) {
+  if (GetFileType(file) != FILE_TYPE_DISK) Refuse(path, "no es un archivo normal");
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file, &info)) {
+    throw LastWin32Error("abrir el archivo", path);
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    Refuse(path, "no es un archivo normal");
+  }
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  const bool tagged = GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) &&
+                      (tag.ReparseTag != 0 || (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT));
+  if (tagged || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    Refuse(path, "es un enlace o punto de reanálisis");
+  }
+  if (expected.single_link && info.nNumberOfLinks != 1) Refuse(path, "tiene más de un enlace");
+  if (expected.own && !OwnedByThisAccount(file)) Refuse(path, "pertenece a otra cuenta");
+}
+
+struct Request {
+  DWORD access = 0;
+  DWORD share = 0;
+  DWORD disposition = 0;
+  DWORD flags = FILE_ATTRIBUTE_NORMAL;
+  SECURITY_ATTRIBUTES* attributes = nullptr;
+};
+
+UniqueHandle OpenHandle(const std::string& path, const std::wstring& wide_path,
+                        const Request& request) {
+  const HANDLE opened =
+      CreateFileW(wide_path.c_str(), request.access, request.share, request.attributes,
+                  request.disposition, request.flags, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) throw LastWin32Error("abrir el archivo", path);
+  return UniqueHandle(opened);
+}
+
+// A new file in place of whatever had the name: a link or file planted there is removed, not
+// followed (DeleteFileW removes a link itself), and a name taken again meanwhile makes
+// CREATE_NEW fail.
+UniqueHandle CreateOwnerOnly(const std::string& path, const std::wstring& wide_path) {
+  if (!DeleteFileW(wide_path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND &&
+      GetLastError() != ERROR_PATH_NOT_FOUND) {
+    throw LastWin32Error("reemplazar el archivo", path);
+  }
   const auto descriptor = OwnerOnlySecurityDescriptor();
   SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor.get(), FALSE};
-  const HANDLE created =
-      CreateFileW(wide_path.c_str(), GENERIC_WRITE | WRITE_DAC, FILE_SHARE_READ, &attributes,
-                  append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (created == INVALID_HANDLE_VALUE) throw LastWin32Error(OpenAttempt(mode), path);
-  UniqueHandle handle(created);
-  // A file that existed keeps its old permissions through CreateFileW: set them before anything
-  // is written.
-  BOOL present = FALSE;
-  BOOL defaulted = FALSE;
-  PACL dacl = nullptr;
-  GetSecurityDescriptorDacl(descriptor.get(), &present, &dacl, &defaulted);
-  const DWORD result = SetSecurityInfo(
-      handle.get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-      nullptr, nullptr, dacl, nullptr);
-  if (result != ERROR_SUCCESS) throw Win32Error(result, "restringir el acceso al archivo", path);
+  // Shared for reading only: while it is open, nobody else can write, rename or remove it.
+  UniqueHandle file =
+      OpenHandle(path, wide_path,
+                 {GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW,
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, &attributes});
+  CheckOpened(file.get(), path, {.single_link = true, .own = true});
+  return file;
+}
 
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), append ? _O_APPEND : 0);
-  if (fd == -1) {
-    throw OsError(OpenAttempt(mode), path, LastRuntimeError());
+UniqueHandle OpenShared(const std::string& path, const std::wstring& wide_path, bool read,
+                        bool append) {
+  if (read) {
+    UniqueHandle file = OpenHandle(
+        path, wide_path, {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING});
+    CheckOpened(file.get(), path, {});
+    return file;
   }
-  handle.release();  // the descriptor owns it now
-  FileHandle file(_fdopen(fd, mode));
-  if (!file) {
-    const std::error_code error = LastRuntimeError();
-    _close(fd);
-    throw OsError(OpenAttempt(mode), path, error);
-  }
+  UniqueHandle file =
+      OpenHandle(path, wide_path,
+                 {append ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE, FILE_SHARE_READ,
+                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT});
+  CheckOpened(file.get(), path, {.single_link = true});
+  // Emptied only now, so that a file refused above keeps its bytes.
+  if (!append && !SetEndOfFile(file.get())) throw LastWin32Error("vaciar el archivo", path);
   return file;
 }
 
@@ -53,17 +127,37 @@ FileHandle OpenOwnerOnly(const std::string& path, const std::wstring& wide_path,
 
 FileHandle OpenFile(const std::string& path, const char* mode, FileAccess access) {
   const std::wstring wide_path = Utf8ToUtf16(path);
-  if (access == FileAccess::kOwnerOnly) return OpenOwnerOnly(path, wide_path, mode);
-
-  _doserrno = 0;
-  FileHandle file(_wfopen(wide_path.c_str(), Utf8ToUtf16(mode).c_str()));
+  const bool read = mode[0] == 'r';
+  const bool append = mode[0] == 'a';
+  UniqueHandle handle = access == FileAccess::kOwnerOnly
+                            ? CreateOwnerOnly(path, wide_path)
+                            : OpenShared(path, wide_path, read, append);
+  const int flags = (read ? _O_RDONLY : 0) | (append ? _O_APPEND : 0);
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), flags);
+  if (fd == -1) {
+    throw OsError("abrir el archivo", path, LastRuntimeError());
+  }
+  handle.release();  // the descriptor owns it now
+  FileHandle file(_fdopen(fd, mode));
   if (!file) {
-    // The system's own reason where the runtime has one, in the user's language.
-    const unsigned long system_error = _doserrno;
-    if (system_error != 0) throw Win32Error(system_error, OpenAttempt(mode), path);
-    throw OsError(OpenAttempt(mode), path, LastRuntimeError());
+    const int error = errno;
+    _close(fd);
+    throw OsError("abrir el archivo", path, std::error_code(error, std::generic_category()));
   }
   return file;
+}
+
+std::uintmax_t OpenFileSize(std::FILE* file) {
+  const __int64 size = _filelengthi64(_fileno(file));
+  if (size < 0) throw OsError("leer el tamaño de un archivo", {}, LastRuntimeError());
+  return static_cast<std::uintmax_t>(size);
+}
+
+void ResizeOpenFile(std::FILE* file, std::uintmax_t size) {
+  const errno_t error = _chsize_s(_fileno(file), static_cast<__int64>(size));
+  if (error != 0)
+    throw OsError("devolver un archivo a su tamaño", {},
+                  std::error_code(error, std::generic_category()));
 }
 
 }  // namespace completar

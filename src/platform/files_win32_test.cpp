@@ -13,10 +13,12 @@
 #include <set>
 #include <sstream>
 #include <system_error>
-#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/owner_only_win32.h"
 #include "platform/utf16_win32.h"
+#include "provisioning/batch_file.h"
 #include "wine/test_support_win32.h"
 
 namespace completar {
@@ -108,28 +110,86 @@ TEST(OwnerOnlySecurityDescriptorTest, AdmitsTheUserAdministratorsAndSystemAlone)
   ExpectOwnerOnly(OwnerOnlySecurityDescriptor().get());
 }
 
-TEST_F(Win32FilesTest, OwnerOnlyFilesAreCreatedOrTakenOverWithTheirPermissions) {
+void ExpectOwnerOnly(const std::string& path) {
+  // Wine keeps no security descriptors on files: it makes one up from the Unix mode.
+  if (RunningUnderWine()) return;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  std::wstring wide_path = Utf8ToUtf16(path);
+  ASSERT_EQ(GetNamedSecurityInfoW(wide_path.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                  nullptr, nullptr, nullptr, nullptr, &descriptor),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  ExpectOwnerOnly(descriptor);
+  LocalFree(descriptor);
+}
+
+TEST_F(Win32FilesTest, OwnerOnlyFilesAreAlwaysNewWithTheirPermissions) {
   const std::string created = PathOf("nuevo.bat");
   const std::string existing = PathOf("previo.sql");
-  std::ofstream(PathFromUtf8(existing), std::ios::binary) << "antes\r\n";
-
-  for (const auto& [path, mode, expected] :
-       {std::tuple{created, "wb", "clave\r\n"}, std::tuple{existing, "ab", "antes\r\nclave\r\n"}}) {
-    {
-      const FileHandle file = OpenFile(path, mode, FileAccess::kOwnerOnly);
-      std::fputs("clave\r\n", file.get());
-    }
-    EXPECT_EQ(ContentOf(path), expected) << path;
-    // Wine keeps no security descriptors on files: it makes one up from the Unix mode.
-    if (RunningUnderWine()) continue;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    std::wstring wide_path = Utf8ToUtf16(path);
-    ASSERT_EQ(GetNamedSecurityInfoW(wide_path.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
-                                    nullptr, nullptr, nullptr, nullptr, &descriptor),
-              static_cast<DWORD>(ERROR_SUCCESS));
-    ExpectOwnerOnly(descriptor);
-    LocalFree(descriptor);
+  std::ofstream(PathFromUtf8(existing), std::ios::binary) << "antes, y más largo\r\n";
+  for (const std::string& path : {created, existing}) {
+    std::fputs("clave\r\n", OpenFile(path, "wb", FileAccess::kOwnerOnly).get());
+    EXPECT_EQ(ContentOf(path), "clave\r\n") << path;
+    ExpectOwnerOnly(path);
   }
+}
+
+// A link planted at a name: written through by nobody; an owner-only file takes its place.
+TEST_F(Win32FilesTest, LinksAtTheNameAreNeverWrittenThrough) {
+  const std::string target = PathOf("target.txt");
+  std::ofstream(PathFromUtf8(target), std::ios::binary) << "target";
+  const std::wstring wide_target = Utf8ToUtf16(target);
+  const std::string hard = PathOf("Bases.TXT");
+  ASSERT_TRUE(CreateHardLinkW(Utf8ToUtf16(hard).c_str(), wide_target.c_str(), nullptr));
+  const std::string symbolic = PathOf("RegSQL.BAT");
+  // Wine's CreateSymbolicLinkW reports success and creates nothing: there only hard links.
+  const std::wstring wide_symbolic = Utf8ToUtf16(symbolic);
+  const bool has_symbolic = CreateSymbolicLinkW(wide_symbolic.c_str(), wide_target.c_str(), 0) &&
+                            GetFileAttributesW(wide_symbolic.c_str()) != INVALID_FILE_ATTRIBUTES;
+
+  std::vector<std::pair<std::string, const char*>> links = {{hard, "tiene más de un enlace"}};
+  if (has_symbolic) links.emplace_back(symbolic, "es un enlace");
+  for (const auto& [link, reason] : links) {
+    for (const char* mode : {"wb", "a+b"}) {
+      try {
+        OpenFile(link, mode);
+        ADD_FAILURE() << "opened " << link << " " << mode;
+      } catch (const std::system_error& e) {
+        EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+      }
+    }
+    std::fputs("clave", OpenFile(link, "wb", FileAccess::kOwnerOnly).get());
+    EXPECT_EQ(ContentOf(link), "clave");
+    EXPECT_EQ(ContentOf(target), "target");
+  }
+}
+
+// While it runs, the batch file can be read (cmd.exe reads it line by line) but not written,
+// renamed or removed by anyone else.
+TEST_F(Win32FilesTest, TheBatchFileCannotBeReplacedWhileItRuns) {
+  BatchFile batch;
+  batch.Create(folder_.string(), folder_.string());
+  batch.AddServiceLine("DIDEVUR");
+  batch.Finish();
+  const std::wstring path = Utf8ToUtf16(batch.path());
+  const std::wstring moved = Utf8ToUtf16(batch.secrets_folder() + "moved.bat");
+
+  const HANDLE reader = CreateFileW(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(reader, INVALID_HANDLE_VALUE);
+  if (reader != INVALID_HANDLE_VALUE) CloseHandle(reader);
+  const HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+  if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+  EXPECT_FALSE(MoveFileExW(path.c_str(), moved.c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_FALSE(DeleteFileW(path.c_str()));
+
+  const std::filesystem::path secrets = PathFromUtf8(batch.secrets_folder());
+  EXPECT_TRUE(std::filesystem::exists(secrets));
+  batch.RemoveSecrets();
+  EXPECT_FALSE(std::filesystem::exists(secrets));
 }
 
 TEST_F(Win32FilesTest, OpensNamesOutsideTheAnsiCodePage) {
@@ -139,16 +199,17 @@ TEST_F(Win32FilesTest, OpensNamesOutsideTheAnsiCodePage) {
   EXPECT_EQ(ContentOf(path), "x");
 }
 
-TEST_F(Win32FilesTest, FailuresSayWhatFailedOnWhichFileWithTheSystemCode) {
+TEST_F(Win32FilesTest, FailuresNameTheCallAndThePath) {
   const std::string missing = PathOf("no-existe\\Bases.TXT");
   for (const FileAccess access : {FileAccess::kShared, FileAccess::kOwnerOnly}) {
     try {
       OpenFile(missing, "wb", access);
       ADD_FAILURE() << "opened " << missing;
     } catch (const std::system_error& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "No se encuentra la ruta de acceso «" + missing + "» (error 3).");
-      EXPECT_EQ(e.code().value(), 3);
+      const std::string what = e.what();
+      EXPECT_NE(what.find("CreateFileW"), std::string::npos) << what;
+      EXPECT_NE(what.find(missing), std::string::npos) << what;
+      EXPECT_NE(e.code().value(), 0);
     }
   }
 }

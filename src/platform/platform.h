@@ -56,6 +56,10 @@ class Process {
   virtual ~Process() = default;
   // GetExitCodeProcess: kStillActive while the process runs. Throws when it cannot be read.
   virtual std::uint32_t ExitCode() = 0;
+  // True once the process has been ended from outside instead of finishing: on Windows an exit
+  // status in the range of error status codes (0xC000013A when its console window was closed),
+  // on POSIX a signal. Throws when it cannot be read.
+  virtual bool EndedAbnormally() = 0;
   // Returns when the process has ended or the timeout has passed, letting window messages
   // through meanwhile so that the status window stays painted.
   virtual void Wait(std::chrono::milliseconds timeout) = 0;
@@ -103,6 +107,7 @@ inline constexpr int kIdIgnore = 5;
 inline constexpr int kMbOk = 0;
 inline constexpr int kMbAbortRetryIgnore = 2;
 inline constexpr int kMbIconStop = 16;
+inline constexpr int kMbIconWarning = 48;
 
 class Ui {
  public:
@@ -149,6 +154,9 @@ struct Platform {
   Registry& registry;
   Processes& processes;
 };
+
+// The program's name: the title of its own message boxes and of a box that is given none.
+inline constexpr char kProgramName[] = "completar-instalacion";
 
 // Separator between a folder and a file name: '\' on Windows, '/' on POSIX.
 extern const char kPathSeparator;

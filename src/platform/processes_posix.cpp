@@ -64,9 +64,12 @@ class PosixProcess final : public Process {
     const pid_t result = ::waitpid(pid_, &status, WNOHANG);
     if (result < 0) throw OsError(kWaiting, {}, LastRuntimeError());
     if (result == 0) return kStillActive;
+    ended_by_signal_ = WIFSIGNALED(status);
     exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return *exit_code_;
   }
+
+  bool EndedAbnormally() override { return ExitCode() != kStillActive && ended_by_signal_; }
 
   void Wait(std::chrono::milliseconds timeout) override {
     using Clock = std::chrono::steady_clock;
@@ -91,6 +94,7 @@ class PosixProcess final : public Process {
   pid_t pid_;
   UniqueFd ended_fd_;
   std::optional<std::uint32_t> exit_code_;
+  bool ended_by_signal_ = false;
 };
 
 }  // namespace

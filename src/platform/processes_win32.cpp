@@ -26,6 +26,12 @@ class Win32Process final : public Process {
     return code;
   }
 
+  bool EndedAbnormally() override {
+    // Error status codes (severity bits 11) are what the system ends a process with.
+    const std::uint32_t code = ExitCode();
+    return code != STILL_ACTIVE && code >= 0xC0000000u;
+  }
+
   void Wait(std::chrono::milliseconds timeout) override {
     WaitDispatchingMessages(process_.get(), timeout);
   }

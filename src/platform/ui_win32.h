@@ -11,9 +11,6 @@ inline constexpr int kStatusPictureId = 1;
 inline constexpr int kStatusLabelId = 2;
 inline constexpr int kStatusIconId = 3;
 
-// The title of a message box that is given none.
-inline constexpr char kProgramName[] = "completar-instalacion";
-
 // The status window as a real window of its own, message boxes, fonts and the mouse pointer.
 class Win32Ui final : public Ui {
  public:

@@ -198,11 +198,14 @@ TEST_F(Win32StatusWindowTest, StartupErrorBoxAnsweredRetryRetryIgnore) {
                            Utf16ToUtf8(window_class) + " --process " +
                            std::to_string(GetCurrentProcessId()) + " retry retry ignore");
   int runs = 0;
-  const bool succeeded = RunStartupStep(ui_, [&] {
+  RunRecord nowhere;
+  RunReport report(nowhere);
+  const bool succeeded = RunStartupStep(ui_, report, [&] {
     ++runs;
     throw std::runtime_error("Fallo de prueba");
   });
   EXPECT_FALSE(succeeded);
+  EXPECT_TRUE(report.failed());
   EXPECT_EQ(runs, 3);
   EXPECT_EQ(presser.Wait(30s), 0ul);
 }

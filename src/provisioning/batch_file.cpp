@@ -1,12 +1,31 @@
 #include "provisioning/batch_file.h"
 
+#include <filesystem>
 #include <stdexcept>
 
-#include "common/bas_common.h"
 #include "common/paths.h"
 #include "common/text.h"
 
 namespace completar {
+
+namespace {
+
+// Whether files can be created in the folder, tried under the batch file's own name: an older
+// RegSQL.BAT left there (it held passwords) goes as well.
+bool FolderTakesFiles(const std::string& folder) {
+  if (Trim(folder).empty()) return false;  // a blank tools folder is unknown, not the current one
+  const std::string probe = folder + kBatchFileName;
+  try {
+    OpenFile(probe, "wb", FileAccess::kOwnerOnly);
+  } catch (const std::exception&) {
+    return false;
+  }
+  std::error_code ignored;
+  std::filesystem::remove(PathFromUtf8(probe), ignored);
+  return true;
+}
+
+}  // namespace
 
 std::string FolderPrefix(std::string_view folder) {
   const std::string unquoted = ReplaceIgnoreCase(folder, "\"", "");
@@ -14,29 +33,27 @@ std::string FolderPrefix(std::string_view folder) {
   return WithFinalSeparator(unquoted);
 }
 
-bool BatchFile::TryCreate() {
-  try {
-    file_.emplace(path(), WriteMode::kTruncate, FileAccess::kOwnerOnly);
-  } catch (const std::exception&) {
-    return false;
-  }
-  if (FileIsPresent(path())) return true;
-  file_.reset();
-  return false;
-}
-
 void BatchFile::Create(const std::string& PathTools, const std::string& RutaApp) {
   output_folder_ = FolderPrefix(PathTools);
-  // A blank tools folder is unknown, not the current folder.
-  if (Trim(output_folder_).empty() || !TryCreate()) {
+  if (!FolderTakesFiles(output_folder_)) {
     output_folder_ = FolderPrefix(RutaApp);
-    file_.emplace(path(), WriteMode::kTruncate, FileAccess::kOwnerOnly);
+    if (!FolderTakesFiles(output_folder_)) {
+      throw std::runtime_error("No se pueden crear archivos en " + output_folder_ + ".");
+    }
   }
+  private_folder_.emplace();
+  secrets_folder_ = WithFinalSeparator(private_folder_->path());
+  file_.emplace(path(), WriteMode::kTruncate, FileAccess::kOwnerOnly);
   created_ = true;
 }
 
+const std::string& BatchFile::secrets_folder() const {
+  if (!private_folder_) throw std::runtime_error("No se ha creado la carpeta privada.");
+  return secrets_folder_;
+}
+
 AnsiTextWriter& BatchFile::File() {
-  if (!file_) throw std::runtime_error("No se ha podido crear «" + path() + "».");
+  if (!file_ || finished_) throw std::runtime_error("No se ha podido crear " + path() + ".");
   return *file_;
 }
 
@@ -53,16 +70,16 @@ void BatchFile::AddStatementLine(const QueryToolLogin& login, std::string_view s
   File().WriteLine(StatementRecord(login, statement));
 }
 
-void BatchFile::Close() {
-  // Closed once: later records and a second close find no file.
-  AnsiTextWriter& file = File();
-  try {
-    file.Close();
-  } catch (...) {
-    file_.reset();
-    throw;
-  }
+void BatchFile::Finish() {
+  // The writer writes without a buffer: every record is in the file already. Finished once:
+  // later records and a second finish find no file.
+  File();
+  finished_ = true;
+}
+
+void BatchFile::RemoveSecrets() {
   file_.reset();
+  private_folder_.reset();
 }
 
 }  // namespace completar

@@ -1,5 +1,6 @@
-// RegSQL.BAT: created in the tools folder (or, where it cannot be created there, in the working
-// folder), written record by record, closed, then started and awaited.
+// RegSQL.BAT: written record by record in a private folder of this run, kept open while it runs,
+// then removed with that folder. The query tool's logs go to the output folder: the tools folder
+// (or, where files cannot be created there, the working folder).
 #pragma once
 
 #include <optional>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "common/ansi_text_file.h"
+#include "platform/private_folder.h"
 #include "provisioning/batch_lines.h"
 
 namespace completar {
@@ -19,15 +21,19 @@ std::string FolderPrefix(std::string_view folder);
 
 class BatchFile {
  public:
-  // Creates the file, readable by its owner only (it holds passwords), in the tools folder;
-  // when that is blank, or the file cannot be created or read back there, in the working folder.
-  // Either way this settles the output folder, which logs and login scripts share. Throws when
-  // neither place works.
+  // Settles the output folder: the tools folder when files can be created there, otherwise the
+  // working folder. Then creates the batch file, readable by its owner only, in a new private
+  // folder, which the login scripts share: they hold passwords, and the output folder may be
+  // one that other accounts can write to. Throws when neither place takes files, or the private
+  // folder or the file cannot be created.
   void Create(const std::string& PathTools, const std::string& RutaApp);
 
-  // The folder to which the batch file's, the logs' and the login scripts' names are appended.
+  // The folder to which the logs' names are appended.
   const std::string& output_folder() const { return output_folder_; }
-  std::string path() const { return output_folder_ + kBatchFileName; }
+  // The private folder, with its final separator, to which the batch file's and the login
+  // scripts' names are appended. Throws when it was not created.
+  const std::string& secrets_folder() const;
+  std::string path() const { return secrets_folder_ + kBatchFileName; }
   // True once this run has created the file: an older RegSQL.BAT is never started instead.
   bool created() const { return created_; }
 
@@ -37,16 +43,21 @@ class BatchFile {
                      std::string_view log_path);
   void AddStatementLine(const QueryToolLogin& login, std::string_view statement);
 
-  // Flushes and closes, reporting a failed write (a full disk).
-  void Close();
+  // Writes out every record, reporting a failed write (a full disk). The file stays open until
+  // RemoveSecrets: on Windows nobody else can write, rename or remove it meanwhile.
+  void Finish();
+  // Closes the file and removes the private folder with the batch file and the login scripts.
+  void RemoveSecrets();
 
  private:
-  bool TryCreate();
   AnsiTextWriter& File();
 
   std::string output_folder_;
+  std::string secrets_folder_;
+  std::optional<PrivateFolder> private_folder_;
   std::optional<AnsiTextWriter> file_;
   bool created_ = false;
+  bool finished_ = false;
 };
 
 }  // namespace completar

@@ -6,6 +6,7 @@
 
 #include "discovery/sql_instalado.h"
 #include "fakes/temp_folder.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace completar {
@@ -25,20 +26,32 @@ TEST(FolderPrefix, AddsOneSeparatorAndDropsQuotes) {
   EXPECT_EQ(FolderPrefix("  "), "  ");
 }
 
-TEST(BatchFile, IsCreatedInTheToolsFolderWithOrWithoutItsFinalSeparator) {
+// Logs go to the tools folder; the batch file, which holds passwords, to a private folder of
+// the run, which goes with it.
+TEST(BatchFile, LogsGoToTheToolsFolderAndTheBatchFileToAPrivateFolder) {
   TempFolder tools, app;
   for (const std::string& path_tools : {tools.path(), tools.path() + kSep}) {
     BatchFile batch;
     batch.Create(path_tools, app.path());
     EXPECT_EQ(batch.output_folder(), tools.path() + kSep);
-    EXPECT_EQ(batch.path(), tools / "RegSQL.BAT");
+    EXPECT_EQ(batch.path(), batch.secrets_folder() + "RegSQL.BAT");
+    const auto secrets = PathFromUtf8(batch.secrets_folder()).parent_path();
+    EXPECT_NE(secrets, PathFromUtf8(tools.path()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(PathFromUtf8(batch.path())));
+    if (kPathSeparator == '/') {
+      EXPECT_EQ(std::filesystem::status(secrets).permissions() & std::filesystem::perms::all,
+                std::filesystem::perms::owner_all);
+    }
     EXPECT_TRUE(batch.created());
-    batch.Close();
+    batch.Finish();
+    batch.RemoveSecrets();
+    EXPECT_FALSE(std::filesystem::exists(secrets));
   }
-  EXPECT_FALSE(std::filesystem::exists(app / "RegSQL.BAT"));
+  EXPECT_TRUE(std::filesystem::is_empty(PathFromUtf8(tools.path())));
+  EXPECT_TRUE(std::filesystem::is_empty(PathFromUtf8(app.path())));
 }
 
-TEST(BatchFile, FallsBackToTheWorkingFolderWhenTheToolsFolderCannotHoldIt) {
+TEST(BatchFile, LogsGoToTheWorkingFolderWhenTheToolsFolderTakesNoFiles) {
   TempFolder app;
   const std::string file_as_folder = app / "not-a-folder";
   WriteFileBytes(file_as_folder, "x");
@@ -46,7 +59,7 @@ TEST(BatchFile, FallsBackToTheWorkingFolderWhenTheToolsFolderCannotHoldIt) {
     BatchFile batch;
     batch.Create(path_tools, app.path());
     EXPECT_EQ(batch.output_folder(), app.path() + kSep);
-    EXPECT_EQ(batch.path(), app / "RegSQL.BAT");
+    EXPECT_FALSE(std::filesystem::exists(app / "RegSQL.BAT"));
   }
 }
 
@@ -54,23 +67,26 @@ TEST(BatchFile, ThatCannotBeCreatedAnywhereFailsEveryLaterStep) {
   TempFolder app;
   BatchFile batch;
   EXPECT_ANY_THROW(batch.Create(app / "missing", app / "missing too"));
-  // Logs and login scripts still go to the working folder.
+  // Logs still go to the working folder.
   EXPECT_EQ(batch.output_folder(), (app / "missing too") + kSep);
   EXPECT_FALSE(batch.created());
+  EXPECT_ANY_THROW(batch.secrets_folder());
   EXPECT_ANY_THROW(batch.AddServiceLine(kInstanceName));
-  EXPECT_ANY_THROW(batch.Close());
+  EXPECT_ANY_THROW(batch.Finish());
 }
 
+// An older RegSQL.BAT in the tools folder held passwords too: it goes.
 TEST(BatchFile, WritesEachRecordWithCrLfInTheAnsiCodePageForItsOwnerOnly) {
   TempFolder tools;
-  WriteFileBytes(tools / "RegSQL.BAT", "an older file that is longer than the new one\r\n");
+  WriteFileBytes(tools / "RegSQL.BAT", "an older file\r\n");
   BatchFile batch;
   batch.Create(tools.path(), tools.path());
   const QueryToolLogin login{"srv", "Año", "x"};
   batch.AddServiceLine(kInstanceName);
   batch.AddScriptLine(login, "in.sql", "out.Log");
   batch.AddStatementLine(login, "RECONFIGURE");
-  batch.Close();
+  batch.Finish();
+  EXPECT_ANY_THROW(batch.AddServiceLine(kInstanceName));
   EXPECT_EQ(ReadFileBytes(batch.path()),
             "NET START \"SQL Server (DIDEVUR)\"\r\n\r\n"
             "SQLcmd.EXE  -S srv -U A\xF1o  -P x -i \"in.sql\" -o \"out.Log\"\r\n"
@@ -79,6 +95,7 @@ TEST(BatchFile, WritesEachRecordWithCrLfInTheAnsiCodePageForItsOwnerOnly) {
     EXPECT_EQ(std::filesystem::status(batch.path()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   }
+  EXPECT_FALSE(std::filesystem::exists(tools / "RegSQL.BAT"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "provisioning/batch_run.h"
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -8,6 +9,8 @@
 namespace completar {
 
 namespace {
+
+constexpr char kRunBatchStep[] = "Ejecutar RegSQL.BAT";
 
 void WaitForBatchRun(Process* process, Ui& ui, frmMessage& window) {
   // The exit code keeps its last value when it cannot be read; without a process it stays 0.
@@ -23,16 +26,36 @@ void WaitForBatchRun(Process* process, Ui& ui, frmMessage& window) {
   }
 }
 
+std::string Hex(std::uint32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(code));
+  return text;
+}
+
+// Throws when the batch run did not end by itself after its last line.
+void CheckBatchEnd(Process& process) {
+  const std::uint32_t exit_code = process.ExitCode();
+  if (exit_code == kStillActive) {
+    throw std::runtime_error("no se ha podido esperar a que termine; sigue en marcha.");
+  }
+  if (process.EndedAbnormally()) {
+    throw std::runtime_error("terminó antes de tiempo, interrumpido desde fuera (código " +
+                             Hex(exit_code) + ").");
+  }
+}
+
 }  // namespace
 
-void RunBatchFile(BatchFile& batch, Processes& processes, Ui& ui, frmMessage& window) {
-  TryStep([&] { batch.Close(); });
+void RunBatchFile(BatchFile& batch, Processes& processes, Ui& ui, frmMessage& window,
+                  RunReport& report) {
+  TryStep(report, "Cerrar RegSQL.BAT", [&] { batch.Finish(); });
   std::unique_ptr<Process> process;
-  TryStep([&] {
-    if (!batch.created()) throw std::runtime_error("No se ha creado «" + batch.path() + "».");
+  TryStep(report, kRunBatchStep, [&] {
+    if (!batch.created()) throw std::runtime_error("No se ha creado " + batch.path() + ".");
     process = processes.Start("\"" + batch.path() + "\"");
   });
   WaitForBatchRun(process.get(), ui, window);
+  if (process) TryStep(report, kRunBatchStep, [&] { CheckBatchEnd(*process); });
 }
 
 }  // namespace completar

@@ -1,9 +1,10 @@
-// Running RegSQL.BAT: close it, start it minimised and wait until its last line has ended, while
+// Running RegSQL.BAT: finish it, start it minimised and wait until its last line has ended, while
 // the status window shows an alternating activity mark.
 #pragma once
 
 #include <chrono>
 
+#include "outcome/run_report.h"
 #include "platform/platform.h"
 #include "provisioning/batch_file.h"
 #include "windows/frm_message.h"
@@ -17,6 +18,9 @@ inline constexpr std::chrono::milliseconds kBatchPollInterval{100};
 
 // Each part is a step that may fail on its own: a batch file that was not created is not
 // started, and a wait without a process ends after its first poll. The wait has no time limit.
-void RunBatchFile(BatchFile& batch, Processes& processes, Ui& ui, frmMessage& window);
+// A batch run that could not be started, that was ended from outside (its console closed, a
+// signal) or whose end could not be observed is reported.
+void RunBatchFile(BatchFile& batch, Processes& processes, Ui& ui, frmMessage& window,
+                  RunReport& report);
 
 }  // namespace completar

@@ -29,6 +29,8 @@ class BatchRunTest : public ::testing::Test {
   FakeUi ui_;
   FakeProcesses processes_;
   frmMessage window_{ui_};
+  RunRecord record_{folder_ / "completar-instalacion.log"};
+  RunReport report_{record_};
 };
 
 TEST_F(BatchRunTest, PollsUntilTheBatchEndsWithTheAlternatingMark) {
@@ -36,7 +38,7 @@ TEST_F(BatchRunTest, PollsUntilTheBatchEndsWithTheAlternatingMark) {
   batch.Create(folder_.path(), folder_.path());
   batch.AddServiceLine(kInstanceName);
   processes_.polls_while_running = 4;
-  RunBatchFile(batch, processes_, ui_, window_);
+  RunBatchFile(batch, processes_, ui_, window_, report_);
 
   ASSERT_EQ(processes_.runs.size(), 1u);
   EXPECT_EQ(processes_.runs[0].command_line, "\"" + batch.path() + "\"");
@@ -46,12 +48,13 @@ TEST_F(BatchRunTest, PollsUntilTheBatchEndsWithTheAlternatingMark) {
   EXPECT_EQ(processes_.runs[0].waits,
             std::vector<std::chrono::milliseconds>(4, kBatchPollInterval));
   EXPECT_EQ(ui_.pumps, 5);
+  EXPECT_FALSE(report_.failed());
 }
 
 TEST_F(BatchRunTest, ABatchThatEndsAtOnceGivesOneFullPoll) {
   BatchFile batch;
   batch.Create(folder_.path(), folder_.path());
-  RunBatchFile(batch, processes_, ui_, window_);
+  RunBatchFile(batch, processes_, ui_, window_, report_);
   EXPECT_EQ(ActivityTexts(), std::vector<std::string>{kPreparingText});
   EXPECT_TRUE(processes_.runs[0].waits.empty());
 }
@@ -64,11 +67,29 @@ TEST_F(BatchRunTest, WithoutABatchFileOrAStartTheWaitEndsAfterOnePass) {
   FakeProcesses failing;
   failing.fail_starts = true;
 
-  RunBatchFile(not_created, processes_, ui_, window_);
-  RunBatchFile(created, failing, ui_, window_);
+  RunBatchFile(not_created, processes_, ui_, window_, report_);
+  RunBatchFile(created, failing, ui_, window_, report_);
   // An older RegSQL.BAT in the fallback folder is never started in place of one not created.
   EXPECT_TRUE(processes_.runs.empty());
   EXPECT_EQ(ActivityTexts(), std::vector<std::string>(2, kPreparingText));
+  EXPECT_TRUE(report_.failed());
+  const std::string record = testing::ReadFileBytes(record_.path());
+  EXPECT_NE(record.find("Ejecutar RegSQL.BAT: No se ha creado"), std::string::npos) << record;
+  EXPECT_NE(record.find("Ejecutar RegSQL.BAT: No se puede ejecutar la orden."), std::string::npos)
+      << record;
+}
+
+// A console closed half-way (Windows) or a signal (POSIX) ends the batch before its last line.
+TEST_F(BatchRunTest, ABatchEndedFromOutsideIsAFailure) {
+  BatchFile batch;
+  batch.Create(folder_.path(), folder_.path());
+  processes_.polls_while_running = 2;
+  processes_.end_abnormally = true;
+  RunBatchFile(batch, processes_, ui_, window_, report_);
+  EXPECT_TRUE(report_.failed());
+  EXPECT_NE(report_.MessageText().find("Ejecutar RegSQL.BAT: terminó antes de tiempo"),
+            std::string::npos)
+      << report_.MessageText();
 }
 
 }  // namespace

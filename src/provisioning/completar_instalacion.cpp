@@ -2,12 +2,12 @@
 
 #include <charconv>
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "common/bas_common.h"
 #include "common/sql_quoting.h"
 #include "discovery/sql_instalado.h"
+#include "outcome/query_tool_log.h"
 #include "platform/files.h"
 #include "provisioning/batch_file.h"
 #include "provisioning/batch_run.h"
@@ -41,37 +41,58 @@ void ShowStatus(frmMessage& window, const std::string& text) {
   TryStep([&] { window.lblMsg.SetText(text); });
 }
 
-// The main stage: from the working values to the end of the batch run and the pause after it.
+// The main stage: from the working values to the end of the batch run, the judgement of what it
+// did, and the pause after it.
 class MainStage {
  public:
   explicit MainStage(frmSetup1& form)
-      : form_(form), platform_(form.platform()), window_(form.status_window()) {}
+      : form_(form),
+        platform_(form.platform()),
+        window_(form.status_window()),
+        report_(form.report()) {}
 
   void Run() {
     ShowStatus(window_, "Reconfigurando el Servidor");
     std::string PathSQL;
     std::string PathTools;
-    if (!ConditionHolds([&] { return SQLInstalado(form_.reg_access(), PathSQL, PathTools); })) {
+    if (!ConditionHolds(report_, kFindInstanceStep,
+                        [&] { return SQLInstalado(form_.reg_access(), PathSQL, PathTools); })) {
+      report_.StepFailed("Instancia DIDEVUR",
+                         "no está instalada en este equipo; no se ha preparado nada.");
       return;
     }
     std::string computer_name;
-    TryStep([&] { computer_name = LocalMachineName(platform_.system); });
+    TryStep(report_, "Leer el nombre del equipo",
+            [&] { computer_name = LocalMachineName(platform_.system); });
     working_ = ChooseWorkingValues(form_.values, form_.settings().sa_password, computer_name);
-    TryStep([&] { program_folder_ = platform_.system.ProgramFolder(); });
+    TryStep(report_, "Buscar la carpeta del programa",
+            [&] { program_folder_ = platform_.system.ProgramFolder(); });
 
-    TryStep([&] { batch_.Create(PathTools, form_.values.RutaApp); });
-    TryStep([&] { batch_.AddServiceLine(kInstanceName); });
+    TryStep(report_, "Crear RegSQL.BAT", [&] { batch_.Create(PathTools, form_.values.RutaApp); });
+    TryStep(report_, "Escribir en RegSQL.BAT el arranque del servicio",
+            [&] { batch_.AddServiceLine(kInstanceName); });
     WriteScriptSteps();
-    RunBatchFile(batch_, platform_.processes, platform_.ui, window_);
-    RemoveSecrets();
+    RemoveOldLogs();
+    RunBatchFile(batch_, platform_.processes, platform_.ui, window_, report_);
+    JudgeRuns();
+    // The batch file and the login scripts hold passwords: they go as soon as the run is over.
+    TryStep(report_, "Borrar los archivos con claves", [&] { batch_.RemoveSecrets(); });
     TryStep([&] { platform_.system.Sleep(WaitAfterBatchRun(platform_.system)); });
   }
 
  private:
+  // A line of the batch file that runs the query tool: over a script, with its log, or over a
+  // statement, which leaves no log.
+  struct QueryToolRun {
+    std::string script_or_statement;
+    std::string log;  // empty for a statement
+  };
+
   void WriteScriptSteps() {
     ShowStatus(window_, "Creando Base de Datos");
     if (working_.named_set) {
-      TryStep([&] { CrearScriptBaseNew(program_folder_, form_.values.BaseDatos); });
+      TryStep(report_, "Escribir los guiones de creación de la base de datos",
+              [&] { CrearScriptBaseNew(program_folder_, form_.values.BaseDatos); });
       StoredScriptLine(kCreateDatabaseScript, "CrearBaseDeDatosNew.Log");
       StoredScriptLine(kCreateStatisticsScript, "CrearBaseDeDatosNew2.Log");
     } else {
@@ -84,18 +105,26 @@ class MainStage {
     ShowStatus(window_, "Creando " + working_.database);
     CopiedScriptLine("Completo.sql", "Temp.sql", "Completo.Log");
     for (const char* statement : {"EXEC SP_CONFIGURE 'USER OPTION',64", "RECONFIGURE"}) {
-      TryStep([&] { batch_.AddStatementLine(working_.login, statement); });
+      if (TryStep(report_, std::string("Escribir en RegSQL.BAT la instrucción ") + statement,
+                  [&] { batch_.AddStatementLine(working_.login, statement); })) {
+        runs_.push_back({statement, ""});
+      }
     }
     ShowStatus(window_, "Configurando " + working_.database);
     CopiedScriptLine("DEFAULT.sql", "Temp1.sql", "Default.Log");
     ShowStatus(window_, "Configurando MENU");
     CopiedScriptLine("DEDODUVIZAZ.sql", "Temp2.sql", "DEDODUVIZAZ.Log");
     ShowStatus(window_, "Reconfigurando Instalacion");
-    TryStep(
-        [&] { WriteLoginScripts(batch_.output_folder(), working_.database, form_.settings()); });
+    TryStep(report_, "Escribir los guiones de usuarios", [&] {
+      WriteLoginScripts(batch_.secrets_folder(), working_.database, form_.settings());
+    });
     ShowStatus(window_, "Creando USUARIOS");
     for (int i = 1; i <= kLoginScriptCount; ++i) {
-      ScriptLine(batch_.output_folder() + LoginScriptName(i), "user" + std::to_string(i) + ".Log");
+      // Without a private folder the batch file was never created, which is reported already.
+      TryStep([&] {
+        ScriptLine(batch_.secrets_folder() + LoginScriptName(i),
+                   "user" + std::to_string(i) + ".Log");
+      });
     }
   }
 
@@ -104,9 +133,12 @@ class MainStage {
   }
 
   void ScriptLine(const std::string& input_path, const std::string& log_name) {
-    TryStep([&] {
-      batch_.AddScriptLine(working_.login, input_path, batch_.output_folder() + log_name);
-    });
+    const std::string log_path = batch_.output_folder() + log_name;
+    if (TryStep(report_,
+                "Escribir en RegSQL.BAT la línea de " + std::string(FileNameOf(input_path)),
+                [&] { batch_.AddScriptLine(working_.login, input_path, log_path); })) {
+      runs_.push_back({input_path, log_path});
+    }
   }
 
   void StoredScriptLine(const std::string& script, const std::string& log_name) {
@@ -116,30 +148,40 @@ class MainStage {
   // A copy of a stored script that first selects the database, and the line that runs it.
   void CopiedScriptLine(const std::string& source, const std::string& copy,
                         const std::string& log_name) {
-    TryStep([&] {
-      AddLineToFile(platform_.ui, program_folder_, InProgramFolder(source),
-                    UseLine(working_.database), copy);
-    });
+    if (const auto failure = AddLineToFile(platform_.ui, program_folder_, InProgramFolder(source),
+                                           UseLine(working_.database), copy)) {
+      report_.StepFailed("Copiar " + source + " en " + copy, *failure);
+    }
     StoredScriptLine(copy, log_name);
   }
 
-  // The batch file and the login scripts hold passwords: they go as soon as the run is over.
-  void RemoveSecrets() {
-    std::vector<std::string> secrets = {batch_.path()};
-    for (int i = 1; i <= kLoginScriptCount; ++i) {
-      secrets.push_back(batch_.output_folder() + LoginScriptName(i));
+  // A log left from an earlier run must never pass for one of this run.
+  void RemoveOldLogs() {
+    for (const QueryToolRun& run : runs_) {
+      if (run.log.empty()) continue;
+      TryStep(report_, "Borrar el registro anterior " + run.log,
+              [&] { std::filesystem::remove(PathFromUtf8(run.log)); });
     }
-    for (const std::string& path : secrets) {
-      TryStep([&] { std::filesystem::remove(PathFromUtf8(path)); });
+  }
+
+  void JudgeRuns() {
+    for (const QueryToolRun& run : runs_) {
+      if (run.log.empty()) {
+        report_.StatementNotJudged(run.script_or_statement);
+      } else {
+        report_.QueryToolRunJudged(run.script_or_statement, run.log, JudgeQueryToolLog(run.log));
+      }
     }
   }
 
   frmSetup1& form_;
   Platform& platform_;
   frmMessage& window_;
+  RunReport& report_;
   WorkingValues working_;
   std::string program_folder_;
   BatchFile batch_;
+  std::vector<QueryToolRun> runs_;  // in the order of the batch file
 };
 
 }  // namespace
@@ -149,7 +191,7 @@ void CompletarInstalacion(frmSetup1& form) {
   frmMessage& window = form.status_window();
   ShowStatus(window, "Copiando Bases de Datos");
   ShowStatus(window, "Iniciando Servicios de SQL SERVER");
-  RunServiceStage(form.reg_access(), form.platform().processes);
+  RunServiceStage(form.reg_access(), form.platform().processes, form.report());
   ShowStatus(window, "Inicializando Base");
   MainStage(form).Run();
   TryStep([&] { window.Hide(); });

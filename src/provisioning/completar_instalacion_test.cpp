@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "fakes/fake_processes.h"
 #include "fakes/fake_registry.h"
@@ -19,6 +20,7 @@ using testing::FakeRegistry;
 using testing::FakeSystem;
 using testing::FakeUi;
 using testing::ReadFileBytes;
+using testing::ShownMessage;
 using testing::TempFolder;
 using testing::WriteFileBytes;
 namespace fs = std::filesystem;
@@ -61,9 +63,33 @@ class SequenceTest : public ::testing::Test {
     // What the batch run would see: the file started and the login scripts beside it.
     processes_.on_start = [this](const std::string& command_line) {
       if (command_line == kServiceStart) return;
-      batch_started_ = ReadFileBytes(tools_ / "RegSQL.BAT");
-      login_scripts_at_start_ = fs::exists(tools_ / "user5.sql");
+      batch_path_ = fs::path(command_line.substr(1, command_line.size() - 2));
+      batch_started_ = ReadFileBytes(batch_path_.string());
+      login_scripts_at_start_ = fs::exists(batch_path_.parent_path() / "user5.sql");
+      WriteLogs();
     };
+  }
+
+  // What the query tool leaves: a log for each script line of the batch file, as `log_text`
+  // says (by log name), "Done." otherwise. An older log must be gone by now.
+  void WriteLogs() {
+    for (std::size_t at = 0; (at = batch_started_.find("-o \"", at)) != std::string::npos;) {
+      at += 4;
+      const std::string log = batch_started_.substr(at, batch_started_.find('"', at) - at);
+      if (fs::exists(log)) old_log_at_start_ = true;
+      const auto text = log_text.find(std::string(FileNameOf(log)));
+      WriteFileBytes(log, text == log_text.end() ? "Done.\r\n" : text->second);
+    }
+  }
+
+  std::string Record() const { return ReadFileBytes(program_ / "completar-instalacion.log"); }
+  std::size_t RecordLines(const std::string& text) const {
+    const std::string record = Record();
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = record.find(text, at)) != std::string::npos; at += text.size()) {
+      ++count;
+    }
+    return count;
   }
 
   void RegisterInstance(const std::string& version = std::string("10.50.1600.1") + '\0') {
@@ -101,8 +127,11 @@ class SequenceTest : public ::testing::Test {
   FakeProcesses processes_;
   FakeRegistry registry_;
   Platform platform_{system_, ui_, registry_, processes_};
+  fs::path batch_path_;
   std::string batch_started_;
   bool login_scripts_at_start_ = false;
+  bool old_log_at_start_ = false;
+  std::map<std::string, std::string> log_text;  // by log name
 };
 
 TEST_F(SequenceTest, DefaultSetWritesRunsAndRemovesTheBatchFile) {
@@ -115,14 +144,20 @@ TEST_F(SequenceTest, DefaultSetWritesRunsAndRemovesTheBatchFile) {
   EXPECT_EQ(ui_.status_texts, texts);
   EXPECT_EQ(ui_.events.back(), "hide");
   EXPECT_TRUE(LoginModeWritten());
-  EXPECT_EQ(StartedCommands(),
-            (std::vector<std::string>{kServiceStart,
-                                      "\"" + tools_.path() + kPathSeparator + "RegSQL.BAT\""}));
+  // The batch file and the login scripts, which hold passwords, are in a private folder of the
+  // run, gone once the run is over; the logs are in the tools folder.
+  EXPECT_EQ(StartedCommands().size(), 2u);
+  EXPECT_EQ(batch_path_.filename(), "RegSQL.BAT");
+  const fs::path secrets = batch_path_.parent_path();
+  EXPECT_NE(secrets, fs::path(tools_.path()));
   EXPECT_EQ(LineCount(batch_started_), 17);
   EXPECT_NE(batch_started_.find("SQLcmd.EXE  -S PC01\\DIDEVUR -U sa  -P Xuts3813 -i "),
             std::string::npos);
+  EXPECT_NE(batch_started_.find("\"" + (secrets / "user1.sql").string() + "\" -o \"" +
+                                (tools_ / "user1.Log") + "\""),
+            std::string::npos);
   EXPECT_TRUE(login_scripts_at_start_);
-  // The passwords in the batch file and the login scripts are gone once the run is over.
+  EXPECT_FALSE(fs::exists(secrets));
   for (const char* secret :
        {"RegSQL.BAT", "user1.sql", "user2.sql", "user3.sql", "user4.sql", "user5.sql"}) {
     EXPECT_FALSE(fs::exists(tools_ / secret)) << secret;
@@ -130,6 +165,55 @@ TEST_F(SequenceTest, DefaultSetWritesRunsAndRemovesTheBatchFile) {
   EXPECT_EQ(ReadFileBytes(program_ / "Temp.sql"), "USE RAZEVOVUZAZ\r\n-- stored\r\n");
   EXPECT_EQ(system_.slept,
             std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(12000)});
+  // Every query-tool run is in the record: eleven scripts judged good, two statements unknown.
+  EXPECT_EQ(RecordLines(": correcta\r\n"), 11u) << Record();
+  EXPECT_EQ(RecordLines(": resultado desconocido (no deja registro)\r\n"), 2u) << Record();
+  EXPECT_EQ(RecordLines("  consulta " + (program_ / "CrearUser.sql") + ", registro " +
+                        (tools_ / "CrearUser.Log") + ": correcta"),
+            1u)
+      << Record();
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+// A login refused in one script's log, a log that is not written and an old log that is removed
+// before the run: the run ends with 2 and one message that names what failed.
+TEST_F(SequenceTest, ErrorsInTheLogsFailTheRun) {
+  RegisterInstance();
+  log_text["CrearUser.Log"] =
+      "Msg 18456, Level 14, State 1, Server PC01\\DIDEVUR, Line 1\r\n"
+      "Login failed for user 'sa'.\r\n";
+  // Logs are in the ANSI code page.
+  log_text["user3.Log"] =
+      "Mens. 15118, Nivel 16, Estado 1, L\xEDnea 1\r\nError de validaci\xF3n.\r\n";
+  WriteFileBytes(tools_ / "Default.Log", "Done.\r\n");
+  processes_.on_start = [this, write = processes_.on_start](const std::string& command_line) {
+    write(command_line);
+    if (command_line != kServiceStart) fs::remove(tools_ / "Default.Log");
+  };
+  EXPECT_EQ(Run(""), kExitFailed);
+  EXPECT_FALSE(old_log_at_start_);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  const ShownMessage& message = ui_.messages[0];
+  EXPECT_EQ(message.flags, kMbOk | kMbIconWarning);
+  EXPECT_EQ(message.text,
+            "La instalación no se ha completado. Ha fallado:\n\n"
+            "- CrearUser.sql: Msg 18456, Level 14, State 1, Server PC01\\DIDEVUR, Line 1: Login "
+            "failed for user 'sa'.\n"
+            "- Temp1.sql: no ha dejado registro (Default.Log)\n"
+            "- user3.sql: Mens. 15118, Nivel 16, Estado 1, Línea 1: Error de validación.\n"
+            "\nEl detalle está en el registro de la ejecución:\n" +
+                (program_ / "completar-instalacion.log"));
+  EXPECT_EQ(RecordLines(": correcta\r\n"), 8u) << Record();
+  EXPECT_EQ(RecordLines("Default.Log: falta el registro"), 1u) << Record();
+  EXPECT_EQ(Record().find("Xuts3813"), std::string::npos);
+}
+
+TEST_F(SequenceTest, ABatchEndedFromOutsideFailsTheRun) {
+  RegisterInstance();
+  processes_.end_abnormally = true;
+  EXPECT_EQ(Run(""), kExitFailed);
+  EXPECT_EQ(RecordLines("paso fallido: Ejecutar RegSQL.BAT: terminó antes de tiempo"), 1u)
+      << Record();
 }
 
 TEST_F(SequenceTest, NamedSetUsesTheCommandLineValuesAndItsOwnCreateScripts) {
@@ -160,29 +244,34 @@ TEST_F(SequenceTest, ServerWithoutDatabaseRunsTheDefaultSetOnThisComputer) {
 }
 
 TEST_F(SequenceTest, WithoutTheInstanceNothingIsWrittenOrStarted) {
-  EXPECT_EQ(Run("srv01@@usr@pw@"), kExitNormal);
+  EXPECT_EQ(Run("srv01@@usr@pw@"), kExitFailed);
   EXPECT_EQ(ui_.status_texts, Texts({"Copiando Bases de Datos", "Iniciando Servicios de SQL SERVER",
                                      "Inicializando Base", "Reconfigurando el Servidor"}));
-  EXPECT_EQ(ui_.events.back(), "hide");
+  ASSERT_GE(ui_.events.size(), 2u);
+  EXPECT_EQ(ui_.events[ui_.events.size() - 2], "hide");
   EXPECT_FALSE(LoginModeWritten());
   EXPECT_TRUE(processes_.runs.empty());
   EXPECT_TRUE(system_.slept.empty());
   EXPECT_FALSE(fs::exists(program_ / "RegSQL.BAT"));
   EXPECT_FALSE(fs::exists(program_ / "Temp.sql"));
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_NE(ui_.messages[0].text.find("- Instancia DIDEVUR: no está instalada en este equipo"),
+            std::string::npos)
+      << ui_.messages[0].text;
 }
 
 TEST_F(SequenceTest, AFailingDiscoveryCountsAsInstalled) {
-  // A value without bytes makes the discovery fail; the batch file then goes to the working
-  // folder, since no tools folder was found.
+  // A value without bytes makes the discovery fail; the logs then go to the working folder,
+  // since no tools folder was found.
   RegisterInstance("");
-  EXPECT_EQ(Run(""), kExitNormal);
+  EXPECT_EQ(Run(""), kExitFailed);
+  EXPECT_EQ(RecordLines("paso fallido: Buscar la instancia DIDEVUR: "), 2u) << Record();
   std::vector<std::string> texts = FullRunTexts("RAZEVOVUZAZ");
   texts.push_back(kPreparing);
   EXPECT_EQ(ui_.status_texts, texts);
   EXPECT_TRUE(LoginModeWritten());
-  EXPECT_EQ(StartedCommands(),
-            (std::vector<std::string>{kServiceStart,
-                                      "\"" + program_.path() + kPathSeparator + "RegSQL.BAT\""}));
+  EXPECT_EQ(StartedCommands().size(), 2u);
+  EXPECT_NE(batch_started_.find("\"" + (program_ / "CrearUser.Log") + "\""), std::string::npos);
 }
 
 TEST_F(SequenceTest, ABatchFileThatCannotBeCreatedStillGivesOnePollAndTheWait) {
@@ -191,14 +280,14 @@ TEST_F(SequenceTest, ABatchFileThatCannotBeCreatedStillGivesOnePollAndTheWait) {
   // The working folder does not exist either; the company list that start-up keeps there fails
   // too, and that failure is ignored.
   ui_.default_answer = kIdIgnore;
-  EXPECT_EQ(Run("Ruta:" + (program_ / "missing")), kExitNormal);
+  EXPECT_EQ(Run("Ruta:" + (program_ / "missing")), kExitFailed);
   std::vector<std::string> texts = FullRunTexts("RAZEVOVUZAZ");
   texts.push_back(kPreparing);
   EXPECT_EQ(ui_.status_texts, texts);
   EXPECT_EQ(StartedCommands(), std::vector<std::string>{kServiceStart});
   EXPECT_EQ(system_.slept,
             std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(12000)});
-  EXPECT_EQ(ui_.events.back(), "hide");
+  EXPECT_EQ(RecordLines("paso fallido: Crear RegSQL.BAT: "), 1u) << Record();
 }
 
 TEST_F(SequenceTest, AnUnsafeCommandLineValueIsRefusedBeforeAnythingIsDone) {

@@ -13,9 +13,24 @@ bool TryStep(const std::function<void()>& step) noexcept {
   }
 }
 
-bool ConditionHolds(const std::function<bool()>& condition) noexcept {
+bool TryStep(RunReport& report, std::string_view what, const std::function<void()>& step) noexcept {
+  try {
+    step();
+    return true;
+  } catch (const std::exception& e) {
+    try {
+      report.StepFailed(what, e.what());
+    } catch (...) {
+      // Out of memory for the report: the step still counts as skipped.
+    }
+    return false;
+  }
+}
+
+bool ConditionHolds(RunReport& report, std::string_view what,
+                    const std::function<bool()>& condition) noexcept {
   bool held = true;
-  TryStep([&] { held = condition(); });
+  TryStep(report, what, [&] { held = condition(); });
   return held;
 }
 

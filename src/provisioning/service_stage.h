@@ -3,6 +3,7 @@
 #pragma once
 
 #include "discovery/reg_access.h"
+#include "outcome/run_report.h"
 #include "platform/platform.h"
 
 namespace completar {
@@ -11,7 +12,11 @@ namespace completar {
 inline constexpr char kLoginModeKey[] =
     "SOFTWARE\\Microsoft\\Microsoft SQL Server\\MSSQL10.DIDEVUR\\MSSQLServer";
 
-// Nothing is written or started when the instance is not installed. Never throws.
-void RunServiceStage(RegAccess& reg, Processes& processes);
+// The step that looks for the instance, as the report names it.
+inline constexpr char kFindInstanceStep[] = "Buscar la instancia DIDEVUR";
+
+// Nothing is written or started when the instance is not installed. Never throws; a step that
+// fails is reported.
+void RunServiceStage(RegAccess& reg, Processes& processes, RunReport& report);
 
 }  // namespace completar

@@ -53,14 +53,17 @@ void RemoveOutput(const std::string& output_path) noexcept {
 
 }  // namespace
 
-void AddLineToFile(Ui& ui, const std::string& program_folder, const std::string& filePath,
-                   const std::string& newLine, const std::string& ArchSalida) {
+std::optional<std::string> AddLineToFile(Ui& ui, const std::string& program_folder,
+                                         const std::string& filePath, const std::string& newLine,
+                                         const std::string& ArchSalida) {
   const std::string output_path = program_folder + kPathSeparator + ArchSalida;
   try {
     CopyWithFirstLine(ui, filePath, newLine, output_path);
+    return std::nullopt;
   } catch (const std::exception& e) {
     ui.ShowMessageBox(std::string("Ocurrió un error: ") + e.what(), kMbOk | kMbIconStop, "Error");
     RemoveOutput(output_path);
+    return e.what();
   }
 }
 

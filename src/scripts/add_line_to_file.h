@@ -3,6 +3,7 @@
 // in an 8-bit text.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -16,8 +17,10 @@ namespace completar {
 // file, and the status window is given its pending messages every few tens of milliseconds.
 //
 // Never throws: a failure shows a message box titled "Error" and removes the copy, also one of
-// that name left from an earlier run, so that no stale copy is ever run in its place.
-void AddLineToFile(Ui& ui, const std::string& program_folder, const std::string& filePath,
-                   const std::string& newLine, const std::string& ArchSalida);
+// that name left from an earlier run, so that no stale copy is ever run in its place. Returns
+// the failure's description, or nothing when the copy was made.
+std::optional<std::string> AddLineToFile(Ui& ui, const std::string& program_folder,
+                                         const std::string& filePath, const std::string& newLine,
+                                         const std::string& ArchSalida);
 
 }  // namespace completar

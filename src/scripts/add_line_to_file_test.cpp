@@ -48,7 +48,7 @@ TEST(AddLineToFile, CopiesLinesWithTheFirstLineInFront) {
   for (const auto& c : cases) {
     FakeUi ui;
     WriteFileBytes(folder / "source.sql", c.source);
-    AddLineToFile(ui, folder.path(), folder / "source.sql", c.new_line, "Temp.sql");
+    EXPECT_FALSE(AddLineToFile(ui, folder.path(), folder / "source.sql", c.new_line, "Temp.sql"));
     EXPECT_EQ(ReadFileBytes(folder / "Temp.sql"), c.copy) << c.what;
     EXPECT_TRUE(ui.messages.empty()) << c.what;
   }
@@ -84,9 +84,9 @@ TEST(AddLineToFile, AFailedCopyIsReportedAndLeavesNoCopyBehind) {
   TempFolder folder;
   WriteFileBytes(folder / "source.sql", "SELECT 1\r\n");
   WriteFileBytes(folder / "file", "");
+  WriteFileBytes(folder / "target", "target");
   std::error_code no_link;
-  std::filesystem::create_symlink("/dev/full", folder / "full", no_link);
-  const bool has_dev_full = !no_link && std::filesystem::exists("/dev/full");
+  std::filesystem::create_symlink(folder / "target", folder / "link", no_link);
 
   const std::string separator(1, kPathSeparator);
   struct Case {
@@ -107,8 +107,11 @@ TEST(AddLineToFile, AFailedCopyIsReportedAndLeavesNoCopyBehind) {
   for (const auto& c : cases) {
     WriteFileBytes(folder / "Temp.sql", "USE OtraBase\r\n");
     FakeUi ui;
-    AddLineToFile(ui, c.program_folder, c.source, "USE X", "Temp.sql");
+    const auto failure = AddLineToFile(ui, c.program_folder, c.source, "USE X", "Temp.sql");
     ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+    // The caller learns what the box said.
+    ASSERT_TRUE(failure) << c.what;
+    EXPECT_EQ("Ocurrió un error: " + *failure, ui.messages[0].text) << c.what;
     EXPECT_EQ(ui.messages[0].title, "Error");
     EXPECT_EQ(ui.messages[0].flags, kMbOk | kMbIconStop);
     EXPECT_EQ(ui.messages[0].text.rfind("Ocurrió un error: ", 0), 0u) << ui.messages[0].text;
@@ -118,12 +121,13 @@ TEST(AddLineToFile, AFailedCopyIsReportedAndLeavesNoCopyBehind) {
     }
   }
 
-  if (has_dev_full) {
+  // A link planted at the copy's name is not written through, and goes.
+  if (!no_link) {
     FakeUi ui;
-    AddLineToFile(ui, folder.path(), folder / "source.sql", "USE X", "full");
+    AddLineToFile(ui, folder.path(), folder / "source.sql", "USE X", "link");
     EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_FALSE(std::filesystem::is_symlink(folder / "full")) << "a full disk left the copy";
-    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "link"));
+    EXPECT_EQ(ReadFileBytes(folder / "target"), "target");
   }
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/bas_common.h"
 #include "common/paths.h"
 #include "common/text.h"
 #include "startup/company_list.h"
@@ -37,12 +38,28 @@ RegAccess& frmSetup1::reg_access() {
 }
 
 bool frmSetup1::Step(const std::function<void()>& step) {
-  return RunStartupStep(platform_.ui, step);
+  return RunStartupStep(platform_.ui, report_, step);
+}
+
+// The record goes beside the program; when even that folder is unknown there is none.
+void frmSetup1::OpenRunRecord() {
+  std::string command_line;
+  try {
+    run_record_ =
+        RunRecord(WithFinalSeparator(platform_.system.ProgramFolder()) + kRunRecordFileName);
+    const ArgumentText text = SplitQuietSwitch(platform_.system.ArgumentText());
+    quiet_ = text.quiet;
+    command_line = DescribeCommandLine(text);
+  } catch (const std::exception& e) {
+    command_line = std::string("no se puede leer: ") + e.what();
+  }
+  report_.Note("== " + CurrentTimeText() + " completar-instalacion " + ProgramVersion() +
+               ", línea de órdenes " + command_line);
 }
 
 void frmSetup1::ReadCommandLine() {
   std::string text;
-  Step([&] { text = platform_.system.ArgumentText(); });
+  Step([&] { text = SplitQuietSwitch(platform_.system.ArgumentText()).rest; });
   StartupArguments arguments;
   Step([&] { arguments = ParseStartupArguments(text); });
 
@@ -63,7 +80,19 @@ void frmSetup1::ReadCommandLine() {
   }
 }
 
+void frmSetup1::ShowOutcome() {
+  try {
+    status_window_.Hide();
+    if (!quiet_)
+      ShowMessage(platform_.ui, report_.MessageText(), kMbOk | kMbIconWarning, kProgramName);
+  } catch (const std::exception&) {
+    // The record holds it all; the message is a courtesy.
+  }
+}
+
 int frmSetup1::Form_Load() {
+  OpenRunRecord();
+  int status = kExitNormal;
   try {
     ReadCommandLine();
     Step([&] {
@@ -77,6 +106,11 @@ int frmSetup1::Form_Load() {
       settings_ =
           LoadSettings(WithFinalSeparator(platform_.system.ProgramFolder()) + kSettingsFileName);
     });
+    for (const std::string* secret :
+         {&values.ClaveSQL, &settings_.sa_password, &settings_.user2_password,
+          &settings_.supervisor_password, &settings_.vuvuduza_password}) {
+      report_.AddSecret(*secret);
+    }
     std::string folder_prefix;
     Step([&] { folder_prefix = WithFinalSeparator(values.RutaApp); });
 
@@ -85,10 +119,15 @@ int frmSetup1::Form_Load() {
                          [this](const std::function<void()>& step) { return Step(step); });
     }
     Step([&] { completar_instalacion_(*this); });
+    if (report_.failed()) {
+      status = kExitFailed;
+      ShowOutcome();
+    }
   } catch (const AbortRequested&) {
-    return kExitAborted;
+    status = kExitAborted;
   }
-  return kExitNormal;
+  report_.Note("== fin, estado de salida " + std::to_string(status));
+  return status;
 }
 
 }  // namespace completar

@@ -8,14 +8,18 @@
 
 #include "common/settings.h"
 #include "discovery/reg_access.h"
+#include "outcome/run_record.h"
+#include "outcome/run_report.h"
 #include "platform/platform.h"
 #include "startup/startup_values.h"
 #include "windows/frm_message.h"
 
 namespace completar {
 
-inline constexpr int kExitNormal = 0;
-inline constexpr int kExitAborted = 1;
+// Exit status of the process.
+inline constexpr int kExitNormal = 0;   // everything checked went well
+inline constexpr int kExitAborted = 1;  // Abort at a start-up error
+inline constexpr int kExitFailed = 2;   // the job ran to its end, but something failed
 
 class frmSetup1 {
  public:
@@ -26,7 +30,9 @@ class frmSetup1 {
   frmSetup1(const frmSetup1&) = delete;
   frmSetup1& operator=(const frmSetup1&) = delete;
 
-  // Runs start-up; returns the exit status of the process (kExitAborted after Abort).
+  // Runs start-up; returns the exit status of the process. The run record gets a header, what
+  // failed and the exit status; when something failed, one message lists it at the end (none in
+  // unattended mode).
   int Form_Load();
 
   Platform& platform() { return platform_; }
@@ -35,11 +41,17 @@ class frmSetup1 {
   RegAccess& reg_access();
   // The passwords of the fixed logins, loaded by start-up from the file beside the program.
   const Settings& settings() const { return settings_; }
+  // What failed in this run; it writes to the run record as it goes.
+  RunReport& report() { return report_; }
+  // completar-instalacion.log in the program's folder, for anything else worth a line in it.
+  RunRecord& run_record() { return run_record_; }
 
   StartupValues values;
 
  private:
+  void OpenRunRecord();
   void ReadCommandLine();
+  void ShowOutcome();
   // Runs one start-up step through the error handler; false when it failed and was ignored.
   bool Step(const std::function<void()>& step);
 
@@ -48,6 +60,9 @@ class frmSetup1 {
   frmMessage status_window_;
   std::unique_ptr<RegAccess> reg_access_;  // created on first use
   Settings settings_;
+  RunRecord run_record_;
+  RunReport report_{run_record_};
+  bool quiet_ = false;
 };
 
 }  // namespace completar

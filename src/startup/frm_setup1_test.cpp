@@ -56,6 +56,15 @@ struct StartupRun {
     return ReadFileBytes(program_folder / (folder + "Bases.TXT"));
   }
 
+  // Messages of the start-up error handler, and the one outcome message at the end.
+  std::size_t StartupErrors() const { return CountMessages(kMbAbortRetryIgnore); }
+  std::size_t OutcomeMessages() const { return CountMessages(kMbOk | kMbIconWarning); }
+  std::size_t CountMessages(int flags) const {
+    return std::count_if(ui.messages.begin(), ui.messages.end(),
+                         [&](const testing::ShownMessage& m) { return m.flags == flags; });
+  }
+  std::string Record() const { return ReadFileBytes(program_folder / "completar-instalacion.log"); }
+
   std::pair<int, StartupValues> Load() {
     frmSetup1 form(platform, [this](frmSetup1& loaded) {
       ++provisioning_calls;
@@ -86,13 +95,16 @@ TEST_P(CommandLineTest, SetsTheStartupValues) {
 
   const auto [status, values] = run.Load();
 
-  EXPECT_EQ(status, kExitNormal);
+  // An ignored step is a step skipped: the run ends with 2 and one message that says so.
+  EXPECT_EQ(status, c.error_messages > 0 ? kExitFailed : kExitNormal);
   EXPECT_EQ(values.Servidor, c.servidor);
   EXPECT_EQ(values.BaseDatos, c.base_datos);
   EXPECT_EQ(values.UsuarioSQL, c.usuario);
   EXPECT_EQ(values.ClaveSQL, c.clave);
   EXPECT_EQ(values.RutaApp, run.InProgramFolder(c.ruta_app));
-  EXPECT_EQ(run.ui.messages.size(), static_cast<std::size_t>(c.error_messages));
+  EXPECT_EQ(run.StartupErrors(), static_cast<std::size_t>(c.error_messages));
+  EXPECT_EQ(run.OutcomeMessages(), c.error_messages > 0 ? 1u : 0u);
+  EXPECT_EQ(run.ui.messages.size(), run.StartupErrors() + run.OutcomeMessages());
   EXPECT_EQ(run.provisioning_calls, 1);
 }
 
@@ -155,9 +167,9 @@ TEST(FormLoadTest, RetryRunsTheFailedStepAgainThenIgnoreGoesOn) {
 
   const auto [status, values] = run.Load();
 
-  EXPECT_EQ(status, kExitNormal);
+  EXPECT_EQ(status, kExitFailed);
   EXPECT_EQ(run.provisioning_calls, 2);
-  ASSERT_EQ(run.ui.messages.size(), 2u);
+  ASSERT_EQ(run.StartupErrors(), 2u);
   EXPECT_EQ(run.ui.messages[0].text, "no se pudo\n\nError inesperado de instalación.");
   EXPECT_EQ(run.ui.messages[0].flags, kMbAbortRetryIgnore);
   EXPECT_EQ(run.ui.messages[0].title, "");
@@ -174,6 +186,72 @@ TEST(FormLoadTest, AbortEndsAtOnceWithStatusOne) {
   EXPECT_EQ(values.UsuarioSQL, "");
   EXPECT_EQ(run.provisioning_calls, 0);
   EXPECT_TRUE(std::find(run.ui.events.begin(), run.ui.events.end(), "show") == run.ui.events.end());
+}
+
+// The record of each run: a header with the command line but not its password, each failure
+// with its reason, the exit status; a failed run ends with one message that names the record.
+TEST(FormLoadRecord, RecordsEachRunAndReportsWhatFailed) {
+  StartupRun run("SRV@Empresa1@usr@ventas@");
+  WriteFileBytes(run.program_folder / "completar-instalacion.ini",
+                 "[Claves]\nsa=tortuga\nEhyvbkprlmtje=7\nSUPERVISOR KORVANE MC=girasol\n"
+                 "Vuvuduza=manzana\n");
+  run.provisioning_body = [] { throw std::runtime_error("la clave ventas no sirve"); };
+  run.ui.answers = {kIdIgnore};
+  EXPECT_EQ(run.Load().first, kExitFailed);
+  // The window is hidden before the message shows.
+  const auto& events = run.ui.events;
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[events.size() - 2], "hide");
+  EXPECT_EQ(events.back(), "message");
+  run.provisioning_body = [] {};
+  EXPECT_EQ(run.Load().first, kExitNormal);
+
+  const std::vector<std::string> lines = SplitIgnoreCase(run.Record(), "\r\n");
+  ASSERT_EQ(lines.size(), 6u) << run.Record();
+  for (const std::size_t header : {0, 3}) {
+    EXPECT_TRUE(lines[header].starts_with("== 2")) << lines[header];
+    EXPECT_NE(lines[header].find(" completar-instalacion 1."), std::string::npos);
+    EXPECT_TRUE(lines[header].ends_with(
+        "línea de órdenes campos (5), servidor \"SRV\", base \"Empresa1\", usuario \"usr\", "
+        "clave oculta"))
+        << lines[header];
+  }
+  EXPECT_EQ(lines[1], "  paso fallido: Paso de inicio omitido: la clave **** no sirve");
+  EXPECT_EQ(lines[2], "== fin, estado de salida 2");
+  EXPECT_EQ(lines[4], "== fin, estado de salida 0");
+  EXPECT_EQ(lines[5], "");
+
+  ASSERT_EQ(run.OutcomeMessages(), 1u);
+  const std::string& message = run.ui.messages.back().text;
+  EXPECT_EQ(run.ui.messages.back().title, "completar-instalacion");
+  EXPECT_NE(message.find("Paso de inicio omitido: la clave **** no sirve"), std::string::npos);
+  EXPECT_NE(message.find(run.program_folder / "completar-instalacion.log"), std::string::npos);
+  for (const char* password : {"ventas", "tortuga", "girasol", "manzana"}) {
+    EXPECT_EQ(run.Record().find(password), std::string::npos) << password;
+    EXPECT_EQ(message.find(password), std::string::npos) << password;
+  }
+}
+
+// Unattended: a failed run shows nothing; the record says which mode it was.
+TEST(FormLoadRecord, UnattendedShowsNoMessage) {
+  StartupRun run("/quiet SRV@Empresa1@usr@pw@");
+  run.provisioning_body = [] { throw std::runtime_error("no se pudo"); };
+  run.ui.answers = {kIdIgnore};
+  const auto [status, values] = run.Load();
+  EXPECT_EQ(status, kExitFailed);
+  EXPECT_EQ(values.Servidor, "SRV");
+  EXPECT_EQ(run.OutcomeMessages(), 0u);
+  EXPECT_NE(run.Record().find("línea de órdenes desatendida, campos (5)"), std::string::npos)
+      << run.Record();
+}
+
+// A record that cannot be written (a folder in its place) never stops the job.
+TEST(FormLoadRecord, ARecordThatCannotBeWrittenChangesNothing) {
+  StartupRun run("");
+  std::filesystem::create_directory(run.program_folder / "completar-instalacion.log");
+  EXPECT_EQ(run.Load().first, kExitNormal);
+  EXPECT_EQ(run.provisioning_calls, 1);
+  EXPECT_TRUE(run.ui.messages.empty());
 }
 
 TEST(FormLoadCompanyList, BlankCommandLineCreatesTheListWithTheLocalEntry) {
@@ -225,7 +303,7 @@ TEST(FormLoadCompanyList, AListThatCannotBeWrittenGoesToTheStartupHandler) {
   std::filesystem::create_directory(run.program_folder / "Bases.TXT");
   run.ui.answers = {kIdRetry, kIdIgnore};
   run.Load();
-  ASSERT_EQ(run.ui.messages.size(), 2u);
+  ASSERT_EQ(run.StartupErrors(), 2u);
   EXPECT_EQ(run.ui.messages[0].flags, kMbAbortRetryIgnore);
   EXPECT_NE(run.ui.messages[0].text.find("Bases.TXT"), std::string::npos)
       << run.ui.messages[0].text;
@@ -250,8 +328,8 @@ TEST(FormLoadSettings, AMissingKeyIsAStartupErrorAfterTheWindowIsShown) {
   WriteFileBytes(run.program_folder / "completar-instalacion.ini",
                  "[Claves]\r\nsa=S1\r\nEhyvbkprlmtje=7\r\nVuvuduza=V\r\n");
   run.ui.answers = {kIdIgnore};
-  EXPECT_EQ(run.Load().first, kExitNormal);
-  ASSERT_EQ(run.ui.messages.size(), 1u);
+  EXPECT_EQ(run.Load().first, kExitFailed);
+  ASSERT_EQ(run.StartupErrors(), 1u);
   const std::string& text = run.ui.messages[0].text;
   EXPECT_EQ(run.ui.messages[0].flags, kMbAbortRetryIgnore);
   EXPECT_NE(text.find("completar-instalacion.ini"), std::string::npos) << text;

@@ -21,4 +21,16 @@ struct StartupArguments {
 
 StartupArguments ParseStartupArguments(std::string_view argument_text);
 
+// The argument text with unattended mode told apart: "/quiet" or "--quiet" (any letter case) as
+// its first word, followed by a blank or nothing. The rest, without the blanks after the switch,
+// is read as the whole argument text would be without it.
+struct ArgumentText {
+  bool quiet = false;
+  std::string rest;
+};
+ArgumentText SplitQuietSwitch(std::string_view argument_text);
+
+// The command line as the run record shows it: its form and values, never the password.
+std::string DescribeCommandLine(const ArgumentText& text);
+
 }  // namespace completar

@@ -24,7 +24,7 @@ std::string DescriptionOf(const std::exception_ptr& failure) {
 
 }  // namespace
 
-bool RunStartupStep(Ui& ui, const std::function<void()>& step) {
+bool RunStartupStep(Ui& ui, RunReport& report, const std::function<void()>& step) {
   for (;;) {
     std::exception_ptr failure;
     try {
@@ -36,13 +36,16 @@ bool RunStartupStep(Ui& ui, const std::function<void()>& step) {
       failure = std::current_exception();
     }
     // The program's general message title is never set, so the box has an empty one.
-    const std::string text = DescriptionOf(failure) + "\n\n" + GetResText(kUnexpectedErrorText);
+    const std::string description = DescriptionOf(failure);
+    const std::string text = description + "\n\n" + GetResText(kUnexpectedErrorText);
     switch (ShowMessage(ui, text, kAbortRetryIgnore, "")) {
       case kIdRetry:
         continue;
       case kIdIgnore:
+        report.StepFailed("Paso de inicio omitido", description);
         return false;
       default:
+        report.Note("  error de inicio, anulado: " + description);
         throw AbortRequested{};
     }
   }

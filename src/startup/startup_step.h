@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "outcome/run_report.h"
 #include "platform/platform.h"
 
 namespace completar {
@@ -12,7 +13,8 @@ namespace completar {
 struct AbortRequested {};
 
 // Runs the step until it succeeds or the user ignores its failure. Returns true when the step
-// succeeded, false when it was ignored; throws AbortRequested on Abort.
-bool RunStartupStep(Ui& ui, const std::function<void()>& step);
+// succeeded, false when it was ignored (and reported as a skipped step); throws AbortRequested
+// on Abort, after writing the failure into the run record.
+bool RunStartupStep(Ui& ui, RunReport& report, const std::function<void()>& step);
 
 }  // namespace completar

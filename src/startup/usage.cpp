@@ -15,7 +15,16 @@ std::string UsageText() {
          "  Ruta:CARPETA                       CARPETA como carpeta de trabajo (Bases.TXT)\n"
          "  SERVIDOR@BASE@USUARIO@CLAVE@       servidor, base de datos, usuario y clave\n"
          "\n"
-         "Estado de salida: 0 al terminar, 1 si se anuló tras un error.\n";
+         "Delante de cualquiera de ellas, /quiet (o --quiet) ejecuta sin ventana ni mensajes.\n"
+         "\n"
+         "Estado de salida:\n"
+         "  0  todo lo comprobado ha ido bien\n"
+         "  1  se anuló tras un error al empezar (o hubo un error al empezar con /quiet)\n"
+         "  2  el trabajo llegó al final, pero algo falló (instancia no encontrada, un paso\n"
+         "     omitido, un valor rechazado, una consulta con error o sin registro, RegSQL.BAT\n"
+         "     interrumpido)\n"
+         "\n"
+         "Cada ejecución se anota en completar-instalacion.log, junto al programa.\n";
 }
 
 }  // namespace completar

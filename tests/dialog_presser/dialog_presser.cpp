@@ -1,21 +1,21 @@
 // Answers message boxes the way a user would, for the tests of the Windows build.
 //
-//   dialog_presser [--title TITLE] [--text TEXT]... [--owner CLASS] [--exit-status N]
-//                  [--raw] [--answering CLASS] [BUTTON...] (--process ID | -- PROGRAM
-//                  [ARGUMENT...])
+//   dialog_presser [--title TITLE] [--text TEXT]... [--not-text TEXT]... [--owner CLASS]
+//                  [--exit-status N]
+//                  [--raw] [--no-window] [BUTTON...] (--process ID | -- PROGRAM [ARGUMENT...])
 //
 // Presses one BUTTON (ok, cancel, abort, retry, ignore, yes, no) on each message box titled
 // TITLE (default completar-instalacion) of one process in turn, waiting for every box to close
-// before looking for the next. Each box's text must contain every TEXT, and with --owner the box
+// before looking for the next. Each box's text must contain every TEXT and none of the texts
+// given with --not-text, and with --owner the box
 // must belong to a window of that class. The process is the one given by --process, or PROGRAM,
 // which is started first and, after the last button, must end with status N (default 0); a
 // program that does not end is ended and counts as a failure. Boxes of other processes (tests
 // that run at the same time) are left alone. Exit status 0 when all went as described, 1 otherwise,
 // with the reason on stderr; a box that is still open then is closed, so that nobody waits on it
 // for ever. With --raw the ARGUMENTs are joined with blanks into the program's argument text as
-// they stand, unquoted, as an installer may write them. With --answering, from the last button to
-// the end of PROGRAM, its window of that class is asked WM_NULL over and over, as the system's
-// hang test does: every time it must answer within a second, and it must answer at least once.
+// they stand, unquoted, as an installer may write them. With --no-window the program must end
+// without ever having a top-level window, visible or not (unattended mode).
 #include <windows.h>
 
 #include <chrono>
@@ -29,18 +29,18 @@
 namespace {
 
 constexpr auto kPatience = std::chrono::seconds(30);
-constexpr UINT kAnswerTimeoutMs = 1000;
 
 struct Options {
   std::string title = "completar-instalacion";
   std::vector<std::string> texts;
+  std::vector<std::string> absent_texts;
   std::string owner_class;
-  std::string answering_class;
   unsigned long exit_status = 0;
   DWORD process_id = 0;
   std::vector<int> buttons;
   std::string program_command_line;  // empty: no program to start
   bool raw_arguments = false;
+  bool no_window = false;
 };
 
 // Thrown on the first thing that is not as described; main reports it.
@@ -73,16 +73,18 @@ Options ParseOptions(int argc, char** argv) {
       options.title = argv[++i];
     } else if (argument == "--text" && has_value) {
       options.texts.push_back(argv[++i]);
+    } else if (argument == "--not-text" && has_value) {
+      options.absent_texts.push_back(argv[++i]);
     } else if (argument == "--owner" && has_value) {
       options.owner_class = argv[++i];
     } else if (argument == "--process" && has_value) {
       options.process_id = std::stoul(argv[++i]);
     } else if (argument == "--exit-status" && has_value) {
       options.exit_status = std::stoul(argv[++i]);
-    } else if (argument == "--answering" && has_value) {
-      options.answering_class = argv[++i];
     } else if (argument == "--raw") {
       options.raw_arguments = true;
+    } else if (argument == "--no-window") {
+      options.no_window = true;
     } else if (argument == "--") {
       for (int j = i + 1; j < argc; ++j) {
         if (j > i + 1) options.program_command_line += ' ';
@@ -213,6 +215,11 @@ void CheckBox(const Options& options, HWND box) {
       Fail("the box says \"" + Narrow(text) + "\", without \"" + wanted + "\"");
     }
   }
+  for (const std::string& unwanted : options.absent_texts) {
+    if (text.find(Wide(unwanted)) != std::wstring::npos) {
+      Fail("the box says \"" + Narrow(text) + "\", with \"" + unwanted + "\"");
+    }
+  }
   if (!options.owner_class.empty()) {
     const HWND owner = GetWindow(box, GW_OWNER);
     if (owner == nullptr || ClassOf(owner) != Wide(options.owner_class)) {
@@ -232,45 +239,33 @@ void Press(HWND box, int button_id) {
   if (IsWindow(box)) Fail("the box stayed open after its button was pressed");
 }
 
-// A top-level window of that class and process, or null.
-HWND FindWindowOf(const std::wstring& class_name, DWORD process_id) {
+// The class of a top-level window of that process, or an empty text when it has none.
+std::wstring AnyWindowOf(DWORD process_id) {
   struct Search {
-    std::wstring class_name;
     DWORD process_id;
-    HWND found;
-  } search{class_name, process_id, nullptr};
+    std::wstring found;
+  } search{process_id, {}};
   EnumWindows(
       [](HWND window, LPARAM data) -> BOOL {
         auto& search = *reinterpret_cast<Search*>(data);
         DWORD owner_process = 0;
         GetWindowThreadProcessId(window, &owner_process);
-        if (owner_process != search.process_id || ClassOf(window) != search.class_name) return TRUE;
-        search.found = window;
+        if (owner_process != search.process_id) return TRUE;
+        search.found = ClassOf(window);
         return FALSE;
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
-// Asks the program's window until the program ends; fails at the first question unanswered.
-void CheckAnswering(const std::string& class_name, const Program& program) {
-  int answers = 0;
-  while (!program.Ended()) {
-    if (const HWND window = FindWindowOf(Wide(class_name), program.Id())) {
-      DWORD_PTR result = 0;
-      if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerTimeoutMs, &result)) {
-        ++answers;
-      } else if (IsWindow(window) && !program.Ended()) {
-        Fail("the window " + class_name + " did not answer within " +
-             std::to_string(kAnswerTimeoutMs) + " ms after " + std::to_string(answers) +
-             " answers");
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+// Watches the program until it ends: it must never have a window.
+void ExpectNoWindow(const Program& program) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!program.Ended() && std::chrono::steady_clock::now() < deadline) {
+    const std::wstring window = AnyWindowOf(program.Id());
+    if (!window.empty()) Fail("the program has a window of class " + Narrow(window));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  if (answers == 0) Fail("no window " + class_name + " was there to answer");
-  std::fprintf(stderr, "dialog_presser: the window %s answered %d times\n", class_name.c_str(),
-               answers);
 }
 
 void Run(const Options& options) {
@@ -285,8 +280,8 @@ void Run(const Options& options) {
     CheckBox(options, box);
     Press(box, button);
   }
+  if (program && options.no_window) ExpectNoWindow(*program);
   if (program) {
-    if (!options.answering_class.empty()) CheckAnswering(options.answering_class, *program);
     if (!program->WaitForEnd()) Fail("the program did not end (an unexpected message box?)");
     if (program->ExitStatus() != options.exit_status) {
       Fail("the program ended with status " + std::to_string(program->ExitStatus()) +

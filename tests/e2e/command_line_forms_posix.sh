@@ -15,11 +15,13 @@ for help in --help -h '/?'; do
   expect_contains "$out" "Ruta:CARPETA"
 done
 
+# No instance is registered here: a run that gets that far ends with 2 and says why.
 run
-expect_status 0 "$status" "blank command line"
+expect_status 2 "$status" "blank command line"
+expect_contains "$err" "Instancia DIDEVUR: no está instalada"
 
 run "Ruta:$app"
-expect_status 0 "$status" "path form"
+expect_status 2 "$status" "path form"
 
 # The quotes that launchers put around a path with blanks, with or without the keyword inside.
 folder="$app/Gestión Comercial"
@@ -27,7 +29,6 @@ mkdir "$folder"
 for quoted in "\"Ruta:$folder\"" "Ruta:\"$folder\""; do
   rm -f "$folder/Bases.TXT"
   run "$quoted"
-  expect_status 0 "$status" "$quoted"
   expect_contains "$folder/Bases.TXT" "RAZEVOVUZAZ"
 done
 
@@ -38,5 +39,6 @@ expect_contains "$err" "Falta el campo 5"
 expect_contains "$err" "Error inesperado de instalación."
 
 COMPLETAR_ON_ERROR=ignore run 'srv@db@usr@pw'
-expect_status 0 "$status" "four fields, ignored"
+expect_status 2 "$status" "four fields, ignored"
+expect_contains "$err" "Paso de inicio omitido: Falta el campo 5"
 echo "command-line forms: ok"

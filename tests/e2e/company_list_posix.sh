@@ -3,16 +3,21 @@
 source "$(dirname "$0")/lib.sh"
 app=$(install_program "$1")
 trap 'rm -rf "$app"' EXIT
-run() { (cd "$app" && "$app/completar-instalacion" "$@" 2>/dev/null </dev/null); }
+# No instance is registered here, so each run ends with 2 (instance not found).
+run() {
+  local status=0
+  (cd "$app" && "$app/completar-instalacion" "$@" 2>/dev/null </dev/null) || status=$?
+  [ "$status" = 2 ] || fail "exit status $status, expected 2"
+}
 
-run 'SRV@Empresa1@u@p@' || fail "named server: exit status $?"
+run 'SRV@Empresa1@u@p@'
 [ ! -e "$app/Bases.TXT" ] || fail "a named server created the company list"
 
 host=$(hostname | cut -d. -f1)
 printf 'SU EMPRESA,RAZEVOVUZAZ,RAZEVOVUZAZ,101076101096097090097080101076093,%s\\DIDEVUR:1433\r\n' \
   "$host" >"$app/expected.txt"
-run || fail "blank command line: exit status $?"
+run
 cmp "$app/Bases.TXT" "$app/expected.txt" || fail "Bases.TXT is not the local entry"
-run || fail "second run: exit status $?"
+run
 cmp "$app/Bases.TXT" "$app/expected.txt" || fail "the second run changed Bases.TXT"
 echo "company list: ok"

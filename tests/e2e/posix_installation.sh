@@ -25,17 +25,20 @@ SEP=/
 
 # new_installation: a fresh program folder with its stored scripts and registry file.
 new_installation() {
-  rm -rf "$work/app" "$work/tools"/* "$work"/*.txt
+  rm -rf "$work/app" "$work/tools"/* "$work"/*.txt "$work/captured.bat"
   mkdir "$work/app"
   cp "$program" "$(dirname "$program")/completar-instalacion.ini" "$work/app/"
   add_stored_scripts "$work/app"
   write_registry_file "$work/app/registry.reg" "$work/tools"
 }
 
-run() {  # run ARGUMENT...: the program in its folder, no terminal; status in $status
+# run ARGUMENT...: the program in its folder, no terminal; status in $status (124 when it was
+# still running after $RUN_LIMIT seconds, 300 unless set)
+run() {
   status=0
   (cd "$work/app" && PATH="$work/bin:$PATH" COMPLETAR_WAIT_MS=0 \
-    STAND_IN_SQLCMD_RECORD="$work/record.txt" STAND_IN_SQLCMD_CAPTURE="$work/tools/RegSQL.BAT" \
+    STAND_IN_SQLCMD_RECORD="$work/record.txt" STAND_IN_SQLCMD_CAPTURE="$work/captured.bat" \
+    TMPDIR="$work" timeout "${RUN_LIMIT:-300}" \
     ./completar-instalacion "$@" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
 }
 

@@ -25,9 +25,11 @@ source "$(dirname "$0")/provisioning_lib.sh"
 source "$(dirname "$0")/posix_installation.sh"
 
 expect_nothing_done() {  # expect_nothing_done WHAT: no registry write, no process, no batch file
-  expect_status 0 "$status" "$1"
+  expect_status 2 "$status" "$1"
   expect_absent "$work/net.txt" "$work/record.txt" "$work/tools/RegSQL.BAT" "$work/app/RegSQL.BAT"
-  [ "$(tail -n 1 "$work/err.txt")" = "Reconfigurando el Servidor" ] || fail "$1: went on"
+  [ "$(grep -B 1 '^== completar-instalacion ==$' "$work/err.txt" | head -n 1)" = \
+    "Reconfigurando el Servidor" ] || fail "$1: went on"
+  expect_contains "$work/err.txt" "Instancia DIDEVUR: no está instalada"
 }
 
 # The registry cannot be read.
@@ -61,7 +63,8 @@ for blocker in folder /dev/full; do
   fi
   cp "$work/app/registry.reg" "$work/before.reg"
   run
-  expect_status 0 "$status" "registry not replaceable ($blocker)"
+  expect_status 2 "$status" "registry not replaceable ($blocker)"
+  expect_contains "$work/app/completar-instalacion.log" "paso fallido: Activar el inicio de sesión de SQL Server (LoginMode)"
   cmp -s "$work/app/registry.reg" "$work/before.reg" || fail "registry changed ($blocker)"
   expect_contains "$work/record.txt" "[${TOOLS}user5.Log]"
 done
@@ -73,7 +76,9 @@ printf 'USE OtraBase\r\n-- an older copy\r\n' >"$work/app/Temp.sql"
 mkdir "$work/app/DEFAULT.sql"
 ln -s /dev/zero "$work/app/DEDODUVIZAZ.sql"
 run
-expect_status 0 "$status" "stored scripts missing or unreadable"
+expect_status 2 "$status" "stored scripts missing or unreadable"
+expect_contains "$work/app/completar-instalacion.log" "paso fallido: Copiar DEFAULT.sql en Temp1.sql"
+expect_contains "$work/app/completar-instalacion.log" "Completo.Log: error: Sqlcmd: '$work/app/Temp.sql': Invalid filename."
 for script in Completo.sql DEFAULT.sql DEDODUVIZAZ.sql; do
   expect_contains "$work/err.txt" "Ocurrió un error: "
   expect_contains "$work/err.txt" "$work/app/$script"
@@ -101,7 +106,7 @@ new_installation
 mv "$work/bin/sqlcmd" "$work/sqlcmd"
 PATH=/usr/bin:/bin run
 mv "$work/sqlcmd" "$work/bin/sqlcmd"
-expect_status 0 "$status" "query tool missing"
+expect_status 2 "$status" "query tool missing"
 [ "$(grep -c 'No se encuentra la orden «SQLcmd.EXE» en PATH.' "$work/err.txt")" = 13 ] ||
   fail "not every query-tool line was reported as not found"
 expect_contains "$work/net.txt" "[START]"
@@ -112,7 +117,7 @@ new_installation
 mkdir "$work/hang"
 printf '#!/bin/sh\necho started >>"%s/hung.txt"\nexec sleep 300\n' "$work" >"$work/hang/sqlcmd"
 chmod +x "$work/hang/sqlcmd"
-(cd "$work/app" && PATH="$work/hang:$work/bin:$PATH" COMPLETAR_WAIT_MS=0 \
+(cd "$work/app" && PATH="$work/hang:$work/bin:$PATH" COMPLETAR_WAIT_MS=0 TMPDIR="$work" \
   exec setsid ./completar-instalacion >/dev/null 2>"$work/err.txt" </dev/null) &
 program_pid=$!
 sleep 3

@@ -1,6 +1,8 @@
 # What a provisioning run must leave behind, shared by the POSIX and the Wine end-to-end tests.
 # The caller sets APP (the program's folder as the program names it), TOOLS (the output folder as
-# the program names it, with its final separator) and SEP (the separator between folder and name).
+# the program names it, with its final separator) and SEP (the separator between folder and name),
+# and has the stand-in query tool copy the batch file to $work/captured.bat. SECRETS (the private
+# folder of the batch file and the login scripts) is read from the query-tool runs.
 
 STORED_SCRIPTS=(CrearBaseDeDatos.sql CrearUser.sql Completo_En_Jqftihyjqkhz.sql Completo.sql
   DEFAULT.sql DEDODUVIZAZ.sql)
@@ -49,7 +51,7 @@ script_runs() {
   echo "STATEMENTS"
   echo "${APP}${SEP}Temp1.sql|${TOOLS}Default.Log"
   echo "${APP}${SEP}Temp2.sql|${TOOLS}DEDODUVIZAZ.Log"
-  for i in 1 2 3 4 5; do echo "${TOOLS}user$i.sql|${TOOLS}user$i.Log"; done
+  for i in 1 2 3 4 5; do echo "${SECRETS}user$i.sql|${TOOLS}user$i.Log"; done
 }
 
 # How the batch file writes a value (for the values the tests use: no double
@@ -99,9 +101,11 @@ expected_record() {
 # scripts, and no batch file or login script left behind.
 check_job() {
   local set=$1 name=$5 log
+  SECRETS=$(secrets_folder)
+  [ -n "$SECRETS" ] && [ "$SECRETS" != "$TOOLS" ] || fail "login scripts not in a private folder"
   expected_batch "$set" "$(batch_value "$2")" "$(batch_value "$3")" "$(batch_value "$4")" \
     >"$work/expected.bat"
-  expect_same_bytes "$work/tools/RegSQL.BAT.captured" "$work/expected.bat" "RegSQL.BAT ($set set)"
+  expect_same_bytes "$work/captured.bat" "$work/expected.bat" "RegSQL.BAT ($set set)"
   expected_record "$set" "$2" "$3" "$4" >"$work/expected-record.txt"
   expect_same_bytes "$work/record.txt" "$work/expected-record.txt" "query-tool runs ($set set)"
   local logs=("${DEFAULT_LOGS[@]}")
@@ -111,6 +115,12 @@ check_job() {
   expect_contains "$work/tools/Completo.Log" "-- stored script Completo.sql"
   expect_contains "$work/tools/user1.Log" "CREATE LOGIN [$name]"
   expect_absent "$work/tools/RegSQL.BAT" "$work/tools"/user?.sql
+  case $SECRETS in /*) expect_absent "$SECRETS" ;; esac
+}
+
+# The folder, with its final separator, of the login scripts that the query tool ran.
+secrets_folder() {
+  sed -n 's/^\[\(.*\)user1\.sql\]\r\{0,1\}$/\1/p' "$work/record.txt" | head -n 1
 }
 
 expect_same_bytes() {  # expect_same_bytes GOT_FILE EXPECTED_FILE WHAT
@@ -124,4 +134,13 @@ expect_same_bytes() {  # expect_same_bytes GOT_FILE EXPECTED_FILE WHAT
 expect_absent() {  # expect_absent PATH...
   local path
   for path in "$@"; do [ ! -e "$path" ] || fail "$path should have been removed"; done
+}
+
+# check_record FILE STATUS: the run record holds one run, from its header to its exit status.
+check_record() {
+  [ "$(grep -c '^== 20' "$1")" = 1 ] || fail "not one header in the record $1"
+  head -n 1 "$1" | grep -q '^== 20[0-9-]* [0-9:]* completar-instalacion 1\.' ||
+    fail "header: $(head -n 1 "$1")"
+  [ "$(tail -n 1 "$1" | tr -d '\r')" = "== fin, estado de salida $2" ] ||
+    fail "closing line: $(tail -n 1 "$1")"
 }

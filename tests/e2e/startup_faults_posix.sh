@@ -3,11 +3,11 @@
 #
 # | Fault                                          | What the program must do                     |
 # |------------------------------------------------|----------------------------------------------|
-# | Ruta: names a folder that does not exist       | message: no path to Bases.TXT; Abort ends    |
+# | Ruta: names a folder that does not exist       | message naming Bases.TXT there; Abort ends   |
 # |                                                | with 1; nothing is created                   |
 # | Ruta: names a regular file                     | the same; the file is left as it was         |
-# | Bases.TXT is a link to /dev/full               | message (not read as an endless line); with  |
-# |                                                | Ignore the append fails with its own message |
+# | Bases.TXT is a link to /dev/full               | message: not read as an endless line, not    |
+# |                                                | written through; Ignore goes on              |
 # | the disk fills in the middle of the append     | message; Bases.TXT keeps exactly its bytes   |
 source "$(dirname "$0")/lib.sh"
 app=$(install_program "$1")
@@ -30,14 +30,14 @@ done
 [ ! -e "$app/missing" ] || fail "a missing working folder was created"
 [ "$(cat "$app/afile")" = $'not a folder\r' ] || fail "the regular file was changed"
 
-# The company list is a device.
+# The company list is a link to a device.
 ln -s /dev/full "$app/Bases.TXT"
 run
 expect_status 1 "$status" "Bases.TXT on /dev/full"
-expect_contains "$err" "«$app/Bases.TXT» no es un archivo normal."
+expect_contains "$err" "es un enlace simbólico"
 COMPLETAR_ON_ERROR=ignore run
-expect_status 0 "$status" "Bases.TXT on /dev/full, ignored"
-expect_contains "$err" "No hay espacio suficiente en el disco para escribir en el archivo «$app/Bases.TXT»"
+expect_status 2 "$status" "Bases.TXT on /dev/full, ignored"
+expect_contains "$err" "es un enlace simbólico"
 rm "$app/Bases.TXT"
 
 # The disk fills in the middle of the append: the file-size limit lets 24 bytes of the entry in.
@@ -49,6 +49,6 @@ status=0
 (trap '' XFSZ && ulimit -f 1 && cd "$app" &&
   "$app/completar-instalacion" >/dev/null 2>"$err" </dev/null) || status=$?
 expect_status 1 "$status" "full disk during the append"
-expect_contains "$err" "No se puede escribir en el archivo «$app/Bases.TXT»: el archivo es demasiado grande"
+expect_contains "$err" "el archivo es demasiado grande"
 cmp "$app/Bases.TXT" "$app/before.txt" || fail "Bases.TXT changed by a failed append"
 echo "start-up faults: ok"

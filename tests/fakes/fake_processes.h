@@ -19,6 +19,7 @@ struct FakeRun {
   int polls_while_running = 0;                   // ExitCode() answers kStillActive this often
   std::vector<std::chrono::milliseconds> waits;  // the timeouts given to Wait()
   int exit_code_reads = 0;
+  bool ended_abnormally = false;  // as when its console was closed
 };
 
 class FakeProcesses : public Processes {
@@ -26,13 +27,15 @@ class FakeProcesses : public Processes {
   std::unique_ptr<Process> Start(const std::string& command_line) override {
     if (on_start) on_start(command_line);
     if (fail_starts) throw std::runtime_error("No se puede ejecutar la orden.");
-    runs.push_back({command_line, polls_while_running, {}, 0});
+    runs.push_back({command_line, polls_while_running, {}, 0, end_abnormally});
     return std::make_unique<FakeProcess>(runs.back());
   }
 
   // How many polls each started process stays running.
   int polls_while_running = 0;
   bool fail_starts = false;
+  // Whether each started process ends from outside rather than by itself.
+  bool end_abnormally = false;
   // Called with each command line before it is started (for instance to look at files).
   std::function<void(const std::string&)> on_start;
   std::deque<FakeRun> runs;  // a deque keeps the references that the processes hold
@@ -43,6 +46,9 @@ class FakeProcesses : public Processes {
     explicit FakeProcess(FakeRun& run) : run_(run) {}
     std::uint32_t ExitCode() override {
       return ++run_.exit_code_reads <= run_.polls_while_running ? kStillActive : 0;
+    }
+    bool EndedAbnormally() override {
+      return run_.exit_code_reads > run_.polls_while_running && run_.ended_abnormally;
     }
     void Wait(std::chrono::milliseconds timeout) override { run_.waits.push_back(timeout); }
 

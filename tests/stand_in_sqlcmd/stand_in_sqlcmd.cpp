@@ -4,8 +4,15 @@
 //
 //   STAND_IN_SQLCMD_RECORD   file to which every call appends "== call" and one "[argument]" line
 //                            per argument
-//   STAND_IN_SQLCMD_CAPTURE  file copied to the same name plus ".captured" at the first call
-//                            (how the tests keep a file that the program removes later)
+//   STAND_IN_SQLCMD_CAPTURE  file to which the batch file is copied at the first call whose -i
+//                            script lies beside a RegSQL.BAT (how the tests keep the batch file
+//                            that the program removes later, wherever the program put it)
+//   STAND_IN_SQLCMD_FAIL     "SCRIPT=TEXT;SCRIPT=TEXT...": for an input script of that file name,
+//                            TEXT goes into the log as the real tool writes an error, each "|"
+//                            a line break, and the exit status is 1
+//   STAND_IN_SQLCMD_NO_LOG   "SCRIPT;SCRIPT...": for these input scripts no log is written
+//   STAND_IN_SQLCMD_END_BATCH  file name of an input script: after its log, the batch that runs
+//                            the tool is ended from outside, as a closed console ends it
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "stand_in_sqlcmd/end_caller.h"
 
 namespace {
 
@@ -33,12 +42,12 @@ void Record(const char* record_file, const std::vector<std::string>& arguments) 
   for (const std::string& argument : arguments) out << '[' << argument << "]\n";
 }
 
-void CaptureOnce(const std::string& path) {
-  const std::string copy = path + ".captured";
+void CaptureOnce(const std::string& input, const std::string& copy) {
   std::string existing;
   if (ReadFile(copy, existing)) return;
+  const std::string batch = input.substr(0, input.find_last_of("/\\") + 1) + "RegSQL.BAT";
   std::string text;
-  if (ReadFile(path, text)) std::ofstream(copy, std::ios::binary) << text;
+  if (ReadFile(batch, text)) std::ofstream(copy, std::ios::binary) << text;
 }
 
 // The value of an option: attached ("-Qtext") or the next argument ("-i file").
@@ -52,6 +61,41 @@ std::string OptionValue(const std::vector<std::string>& arguments, char option) 
   return {};
 }
 
+std::string FileNameOf(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::stringstream stream(text);
+  for (std::string part; std::getline(stream, part, separator);) parts.push_back(part);
+  return parts;
+}
+
+// The error that STAND_IN_SQLCMD_FAIL gives this input script, with CR LF line breaks.
+std::string ErrorFor(const std::string& input) {
+  const char* fail = std::getenv("STAND_IN_SQLCMD_FAIL");
+  if (fail == nullptr) return {};
+  for (const std::string& entry : Split(fail, ';')) {
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string::npos || entry.substr(0, equals) != FileNameOf(input)) continue;
+    std::string text;
+    for (const std::string& line : Split(entry.substr(equals + 1), '|')) text += line + "\r\n";
+    return text;
+  }
+  return {};
+}
+
+bool Listed(const char* variable, const std::string& input) {
+  const char* list = std::getenv(variable);
+  if (list == nullptr) return false;
+  for (const std::string& name : Split(list, ';')) {
+    if (name == FileNameOf(input)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,24 +103,28 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (const char* record_file = std::getenv("STAND_IN_SQLCMD_RECORD"))
     Record(record_file, arguments);
-  if (const char* capture = std::getenv("STAND_IN_SQLCMD_CAPTURE")) CaptureOnce(capture);
-
   const std::string input = OptionValue(arguments, 'i');
+  const char* capture = std::getenv("STAND_IN_SQLCMD_CAPTURE");
+  if (capture != nullptr && !input.empty()) CaptureOnce(input, capture);
   const std::string log = OptionValue(arguments, 'o');
   std::string script;
   const bool input_missing = !input.empty() && !ReadFile(input, script);
   std::ostringstream report;
   report << kBanner << "\r\nServer: " << OptionValue(arguments, 'S')
          << "\r\nLogin: " << OptionValue(arguments, 'U') << "\r\nInput: " << input << "\r\n";
+  const std::string error = input.empty() ? std::string() : ErrorFor(input);
   if (input_missing) {
     report << "Sqlcmd: '" << input << "': Invalid filename.\r\n";
   } else {
-    report << "----\r\n" << script;
+    report << "----\r\n" << script << error;
   }
-  if (!log.empty()) std::ofstream(log, std::ios::binary) << report.str();
+  if (!log.empty() && !Listed("STAND_IN_SQLCMD_NO_LOG", input)) {
+    std::ofstream(log, std::ios::binary) << report.str();
+  }
+  if (Listed("STAND_IN_SQLCMD_END_BATCH", input)) EndCaller();
   if (input_missing) {
     std::cerr << "Sqlcmd: '" << input << "': Invalid filename.\n";
     return 1;
   }
-  return 0;
+  return error.empty() ? 0 : 1;
 }

@@ -1,0 +1,106 @@
+#include "outcome/run_report.h"
+
+#include <algorithm>
+
+namespace completar {
+
+namespace {
+
+// A message box has room for a screenful; the record holds everything.
+constexpr std::size_t kMessageLines = 12;
+
+// Letters, digits and every byte of a UTF-8 sequence belong to a word.
+bool IsWordByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x80 || (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+         (byte >= 'a' && byte <= 'z') || byte == '_';
+}
+
+std::string MaskWord(std::string_view text, std::string_view secret) {
+  std::string result;
+  std::size_t from = 0;
+  for (std::size_t at; (at = text.find(secret, from)) != std::string_view::npos;) {
+    const std::size_t end = at + secret.size();
+    const bool word_start = at == 0 || !IsWordByte(text[at - 1]) || !IsWordByte(secret.front());
+    const bool word_end =
+        end == text.size() || !IsWordByte(text[end]) || !IsWordByte(secret.back());
+    result.append(text.substr(from, at - from));
+    result += word_start && word_end ? std::string_view("****") : secret;
+    from = end;
+  }
+  result.append(text.substr(from));
+  return result;
+}
+
+}  // namespace
+
+std::string_view FileNameOf(std::string_view path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+void RunReport::AddSecret(const std::string& secret) {
+  if (secret.empty()) return;
+  secrets_.push_back(secret);
+  // Longer ones first, so that a password that holds a shorter one is masked whole.
+  std::sort(secrets_.begin(), secrets_.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+}
+
+std::string RunReport::Masked(std::string_view text) const {
+  std::string masked(text);
+  for (const std::string& secret : secrets_) masked = MaskWord(masked, secret);
+  return masked;
+}
+
+void RunReport::Failure(const std::string& record_line, const std::string& message_line) {
+  record_.Append(Masked(record_line));
+  failures_.push_back(Masked(message_line));
+}
+
+void RunReport::StepFailed(std::string_view step, std::string_view reason) {
+  const std::string text = std::string(step) + ": " + std::string(reason);
+  Failure("  paso fallido: " + text, text);
+}
+
+void RunReport::QueryToolRunJudged(std::string_view script, std::string_view log,
+                                   const LogVerdict& verdict) {
+  const std::string run = "  consulta " + std::string(script) + ", registro " + std::string(log);
+  const std::string name(FileNameOf(script));
+  switch (verdict.kind) {
+    case LogVerdict::Kind::kGood:
+      record_.Append(Masked(run + ": correcta"));
+      return;
+    case LogVerdict::Kind::kError:
+      Failure(run + ": error: " + verdict.error, name + ": " + verdict.error);
+      return;
+    case LogVerdict::Kind::kMissing:
+      Failure(run + ": falta el registro; la consulta no se ha ejecutado o no ha terminado",
+              name + ": no ha dejado registro (" + std::string(FileNameOf(log)) + ")");
+      return;
+    case LogVerdict::Kind::kUnreadable:
+      Failure(run + ": no se puede leer el registro: " + verdict.error,
+              name + ": no se puede leer su registro: " + verdict.error);
+      return;
+  }
+}
+
+void RunReport::StatementNotJudged(std::string_view statement) {
+  record_.Append("  instrucción " + std::string(statement) +
+                 ": resultado desconocido (no deja registro)");
+}
+
+void RunReport::Note(std::string_view line) { record_.Append(Masked(line)); }
+
+std::string RunReport::MessageText() const {
+  std::string text = "La instalación no se ha completado. Ha fallado:\n\n";
+  const std::size_t shown = std::min(failures_.size(), kMessageLines);
+  for (std::size_t i = 0; i < shown; ++i) text += "- " + failures_[i] + "\n";
+  if (failures_.size() > shown) {
+    text += "- y " + std::to_string(failures_.size() - shown) + " más.\n";
+  }
+  text += "\nEl detalle está en el registro de la ejecución:\n" + record_.path();
+  return text;
+}
+
+}  // namespace completar

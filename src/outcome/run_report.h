@@ -1,0 +1,51 @@
+// What went wrong in a run: written to the run record as it happens and kept for the one message
+// at the end, which lists it in Spanish and names the record.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "outcome/query_tool_log.h"
+#include "outcome/run_record.h"
+
+namespace completar {
+
+class RunReport {
+ public:
+  explicit RunReport(RunRecord& record) : record_(record) {}
+  RunReport(const RunReport&) = delete;
+  RunReport& operator=(const RunReport&) = delete;
+
+  // A text that never reaches the record or the message, wherever it turns up (a password of
+  // the run): each occurrence that stands as a word of its own is masked.
+  void AddSecret(const std::string& secret);
+
+  // A step that failed, so that what it was to do did not happen. `step` says what it was to
+  // do; `reason` why it failed.
+  void StepFailed(std::string_view step, std::string_view reason);
+  // One query-tool run of the batch file, judged from its log.
+  void QueryToolRunJudged(std::string_view script, std::string_view log, const LogVerdict& verdict);
+  // A statement line: it writes no log, so its outcome is not known; that is no failure.
+  void StatementNotJudged(std::string_view statement);
+  // A line for the record alone.
+  void Note(std::string_view line);
+
+  bool failed() const { return !failures_.empty(); }
+  // The text of the message at the end of a failed run.
+  std::string MessageText() const;
+  RunRecord& record() { return record_; }
+
+ private:
+  std::string Masked(std::string_view text) const;
+  void Failure(const std::string& record_line, const std::string& message_line);
+
+  RunRecord& record_;
+  std::vector<std::string> secrets_;
+  std::vector<std::string> failures_;  // one line each, for the message
+};
+
+// The last part of a path, after its last "\" or "/".
+std::string_view FileNameOf(std::string_view path);
+
+}  // namespace completar

@@ -1,0 +1,64 @@
+#include "outcome/run_report.h"
+
+#include <gtest/gtest.h>
+
+#include "fakes/temp_folder.h"
+#include "outcome/unattended_ui.h"
+
+namespace completar {
+namespace {
+
+using testing::ReadFileBytes;
+using testing::TempFolder;
+
+// A password is masked where it stands as a word of its own, also inside quotes, and left where
+// it is only part of a longer word.
+TEST(RunReport, MasksSecretsInRecordAndMessage) {
+  TempFolder folder;
+  RunRecord record(folder / "completar-instalacion.log");
+  RunReport report(record);
+  for (const char* secret : {"ventas", "7", "ZEBU@", ""}) report.AddSecret(secret);
+
+  report.StepFailed("Paso", "near 'ventas', ventas2 and 7 of 17; ZEBU@ here\nsecond line");
+  report.QueryToolRunJudged("C:\\App\\Temp.sql", "C:\\Tools\\Completo.Log",
+                            {LogVerdict::Kind::kError, "Msg 1, Level 16, State 1: ventas."});
+
+  const std::string masked = "near '****', ventas2 and **** of 17; **** here";
+  EXPECT_EQ(ReadFileBytes(record.path()),
+            "  paso fallido: Paso: " + masked + " second line\r\n" +
+                "  consulta C:\\App\\Temp.sql, registro C:\\Tools\\Completo.Log: error: Msg 1, "
+                "Level 16, State 1: ****.\r\n");
+  EXPECT_EQ(report.MessageText(),
+            "La instalación no se ha completado. Ha fallado:\n\n- Paso: " + masked +
+                "\nsecond line\n- Temp.sql: Msg 1, Level 16, State 1: ****.\n\nEl detalle está en "
+                "el registro de la ejecución:\n" +
+                record.path());
+}
+
+TEST(RunReport, GoodRunsAndStatementsAreNoFailure) {
+  RunRecord nowhere;
+  RunReport report(nowhere);
+  report.QueryToolRunJudged("a.sql", "a.Log", {});
+  report.StatementNotJudged("RECONFIGURE");
+  report.Note("nota");
+  EXPECT_FALSE(report.failed());
+  report.QueryToolRunJudged("a.sql", "a.Log", {LogVerdict::Kind::kMissing, {}});
+  EXPECT_TRUE(report.failed());
+}
+
+TEST(RunReport, TheMessageListsAScreenfulAndCountsTheRest) {
+  RunRecord nowhere;
+  RunReport report(nowhere);
+  for (int i = 1; i <= 15; ++i) report.StepFailed("Paso " + std::to_string(i), "falla");
+  const std::string text = report.MessageText();
+  EXPECT_NE(text.find("- Paso 12: falla\n- y 3 más.\n"), std::string::npos) << text;
+}
+
+TEST(UnattendedUi, AnswersWithoutShowingAnything) {
+  UnattendedUi ui;
+  EXPECT_EQ(ui.ShowMessageBox("error", kMbAbortRetryIgnore, ""), kIdAbort);
+  EXPECT_EQ(ui.ShowMessageBox("error", kMbOk | kMbIconStop, "Error"), kIdOk);
+}
+
+}  // namespace
+}  // namespace completar

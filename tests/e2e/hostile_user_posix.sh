@@ -1,0 +1,127 @@
+# Another account on the machine attacks a run, with the real program run as root, no terminal and
+# a Ruta: folder that every account may write to (the tools folder is missing, so the logs go
+# there). The attacker is uid 1234; the files its links lead to lie in the test's own folder.
+#
+# | Attack                                            | What the program must do                  |
+# |---------------------------------------------------|-------------------------------------------|
+# | replace RegSQL.BAT or user1.sql while the batch   | secrets in a private folder (root, 0700): |
+# | runs (the query tool's first call stands for the  | the attacker cannot write there; the      |
+# | moment they appear)                               | program's own user1.sql runs              |
+# | hard links at RegSQL.BAT and user2.sql to files   | never written through: the attacker's     |
+# | the attacker owns                                 | files keep no password                    |
+# | symbolic links at RegSQL.BAT, user1.sql and       | never written through: the targets keep   |
+# | Bases.TXT to other files                          | their bytes and mode; Bases.TXT refused   |
+# | named pipes at Bases.TXT, RegSQL.BAT, user2.sql   | refused or replaced at once: the run ends |
+# | and Temp.sql                                      | within its time limit                     |
+program=$1
+stand_in=$2
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/provisioning_lib.sh"
+source "$(dirname "$0")/posix_installation.sh"
+
+attacker() { setpriv --reuid=1234 --regid=1234 --clear-groups "$@"; }
+shared=$work/shared
+RUN_LIMIT=30
+
+# A query tool in front of the stand-in: at its first call it reports who may touch the batch
+# file and the folder of the secrets, and lets the attacker try to replace both; it keeps the
+# user1.sql that it is given to run.
+mv "$work/bin/sqlcmd" "$work/bin/stand-in"
+cat >"$work/bin/sqlcmd" <<WATCH
+#!/bin/sh
+if [ ! -e "$work/attack.txt" ]; then
+  batch=\$(find "$work" -name RegSQL.BAT -print -quit)
+  folder=\$(dirname "\$batch")
+  {
+    echo "folder \$(stat -c '%U %a' "\$folder")"
+    echo "batch \$(stat -c '%U %a %h' "\$batch")"
+    setpriv --reuid=1234 --regid=1234 --clear-groups sh -c "
+      printf 'EXEC attacker\r\n' >'\$folder/evil.sql' && mv -f '\$folder/evil.sql' '\$folder/user1.sql' &&
+        echo 'user1.sql replaced'
+      printf 'attacker\r\n' >'\$folder/evil.bat' && mv -f '\$folder/evil.bat' '\$batch' &&
+        echo 'batch replaced'" 2>/dev/null
+  } >"$work/attack.txt"
+fi
+previous=
+for argument in "\$@"; do
+  case \$previous-\$argument in -i-*user1.sql) cp "\$argument" "$work/user1.ran" ;; esac
+  previous=\$argument
+done
+exec "$work/bin/stand-in" "\$@"
+WATCH
+chmod +x "$work/bin/sqlcmd"
+
+# shared_installation: a fresh installation whose tools folder is missing, and the shared folder.
+shared_installation() {
+  new_installation
+  write_registry_file "$work/app/registry.reg" "$work/missing"
+  rm -rf "$shared" "$work"/victim-* "$work"/attack.txt "$work"/user1.ran
+  mkdir -m 0777 "$shared"
+  chmod 0711 "$work"
+  for victim in batch user1 list; do
+    printf 'victim %s\r\n' "$victim" >"$work/victim-$victim"
+    chmod 0644 "$work/victim-$victim"
+  done
+}
+
+expect_victims_untouched() {
+  local victim
+  for victim in batch user1 list; do
+    [ "$(cat "$work/victim-$victim")" = "victim $victim"$'\r' ] ||
+      fail "$1: the file behind the link at $victim was written"
+    [ "$(stat -c %a "$work/victim-$victim")" = 644 ] || fail "$1: the mode of victim-$victim changed"
+  done
+}
+
+# 1. Replacing the batch file or a login script while the batch runs.
+shared_installation
+run "Ruta:$shared"
+expect_status 0 "$status" "replacing"
+[ "$(sed -n 1p "$work/attack.txt")" = "folder root 700" ] ||
+  fail "secrets in a folder others may write to: $(cat "$work/attack.txt")"
+[ "$(sed -n 2p "$work/attack.txt")" = "batch root 600 1" ] || fail "$(cat "$work/attack.txt")"
+if grep -q replaced "$work/attack.txt"; then fail "the attacker: $(cat "$work/attack.txt")"; fi
+expect_contains "$work/user1.ran" "CREATE LOGIN [RAZEVOVUZAZ]"
+if grep -q attacker "$work/user1.ran"; then fail "the attacker's user1.sql ran"; fi
+expect_contains "$shared/user1.Log" "sqlcmd stand-in"
+
+# 2. Links planted before the run: hard links to the attacker's own files, symbolic links to
+# other files. With Ignore, the refused company list does not stop the run.
+for batch_link in hard symbolic; do
+  shared_installation
+  attacker sh -c "printf 'mine\r\n' >'$shared/mine-batch' && printf 'mine\r\n' >'$shared/mine-user2'
+    ln '$shared/mine-user2' '$shared/user2.sql'
+    ln -s '$work/victim-user1' '$shared/user1.sql'
+    ln -s '$work/victim-list' '$shared/Bases.TXT'"
+  if [ "$batch_link" = hard ]; then
+    attacker ln "$shared/mine-batch" "$shared/RegSQL.BAT"
+  else
+    attacker ln -s "$work/victim-batch" "$shared/RegSQL.BAT"
+  fi
+  COMPLETAR_ON_ERROR=ignore run "Ruta:$shared"
+  # The refused company list is a skipped step: the run ends, and says that it failed.
+  expect_status 2 "$status" "$batch_link link at RegSQL.BAT"
+  expect_contains "$work/err.txt" "Bases.TXT» es un enlace simbólico"
+  for mine in batch user2; do
+    [ "$(attacker cat "$shared/mine-$mine")" = "mine"$'\r' ] ||
+      fail "the attacker's file linked at $mine holds: $(attacker cat "$shared/mine-$mine")"
+  done
+  expect_victims_untouched "$batch_link link at RegSQL.BAT"
+  expect_contains "$work/user1.ran" "CREATE LOGIN [RAZEVOVUZAZ]"
+done
+
+# 3. Named pipes: each is refused or replaced at once; before, the program waited for ever.
+# A refused company list or script copy is a failed step (2); a pipe where a secret file would
+# have gone is simply removed (0).
+for case in "$shared/Bases.TXT 2" "$shared/RegSQL.BAT 0" "$shared/user2.sql 0" \
+  "$work/app/Temp.sql 2"; do
+  pipe=${case% *}
+  shared_installation
+  mkfifo "$pipe"
+  COMPLETAR_ON_ERROR=ignore run "Ruta:$shared"
+  [ "$status" != 124 ] || fail "a pipe at $pipe: still running after $RUN_LIMIT s"
+  expect_status "${case##* }" "$status" "a pipe at $pipe"
+  expect_contains "$work/record.txt" "[$shared/user5.Log]"
+done
+expect_contains "$work/err.txt" "Temp.sql» no es un archivo normal"
+echo "hostile user: ok"
