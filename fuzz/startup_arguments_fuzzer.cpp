@@ -34,10 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FUZZ_CHECK((arguments.form == Form::kPath) == ContainsPathKeyword(text));
   switch (arguments.form) {
-    case Form::kPath:
-      FUZZ_CHECK(arguments.ruta_app == text.substr(text.find(':') + 1));
+    case Form::kPath: {
+      // The text after the first colon, at most one pair of enclosing quotes taken off.
+      const std::string_view value = text.substr(text.find(':') + 1);
+      const std::string& ruta = arguments.ruta_app;
+      FUZZ_CHECK(value == ruta || (value == ruta + '"' && text.front() == '"') ||
+                 value == '"' + ruta + '"');
       FUZZ_CHECK(arguments.fields.empty());
       break;
+    }
     case Form::kBlank:
       FUZZ_CHECK(text.find_first_not_of(' ') == std::string_view::npos);
       FUZZ_CHECK(arguments.ruta_app.empty() && arguments.fields.empty());

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/ansi_codec.h"
+#include "platform/os_error.h"
 
 namespace completar {
 
@@ -11,8 +12,11 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-[[noreturn]] void ThrowFileError(int error, const char* call, const std::string& path) {
-  throw std::system_error(error, std::generic_category(), std::string(call) + "(\"" + path + "\")");
+constexpr std::string_view kReading = "leer el archivo";
+constexpr std::string_view kWriting = "escribir en el archivo";
+
+[[noreturn]] void ThrowFileError(int error, std::string_view attempt, const std::string& path) {
+  throw OsError(attempt, path, std::error_code(error, std::generic_category()));
 }
 
 }  // namespace
@@ -32,11 +36,11 @@ AnsiTextWriter::~AnsiTextWriter() {
 }
 
 bool AnsiTextWriter::LastByteEndsLine() {
-  if (std::fseek(file_.get(), -1, SEEK_END) != 0) ThrowFileError(errno, "fseek", path_);
+  if (std::fseek(file_.get(), -1, SEEK_END) != 0) ThrowFileError(errno, kReading, path_);
   const int last = std::fgetc(file_.get());
-  if (last == EOF) ThrowFileError(errno, "fgetc", path_);
+  if (last == EOF) ThrowFileError(errno, kReading, path_);
   // Reading and writing take turns only across a seek.
-  if (std::fseek(file_.get(), 0, SEEK_END) != 0) ThrowFileError(errno, "fseek", path_);
+  if (std::fseek(file_.get(), 0, SEEK_END) != 0) ThrowFileError(errno, kReading, path_);
   return last == '\r' || last == '\n';
 }
 
@@ -58,7 +62,7 @@ void AnsiTextWriter::WriteLine(std::string_view utf8_text) {
 void AnsiTextWriter::WriteBytes(std::string_view ansi_bytes) {
   if (ansi_bytes.empty()) return;
   if (std::fwrite(ansi_bytes.data(), 1, ansi_bytes.size(), file_.get()) != ansi_bytes.size()) {
-    ThrowFileError(errno, "fwrite", path_);
+    ThrowFileError(errno, kWriting, path_);
   }
 }
 
@@ -68,16 +72,16 @@ void AnsiTextWriter::Close() {
     const int error = errno;
     UndoAppend();
     file_.reset();
-    ThrowFileError(error, "fflush", path_);
+    ThrowFileError(error, kWriting, path_);
   }
-  if (std::fclose(file_.release()) != 0) ThrowFileError(errno, "fclose", path_);
+  if (std::fclose(file_.release()) != 0) ThrowFileError(errno, kWriting, path_);
 }
 
 ByteReader::ByteReader(const std::string& path) : path_(path), file_(OpenFile(path, "rb")) {}
 
 std::size_t ByteReader::Read(std::span<char> buffer) {
   const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file_.get());
-  if (count < buffer.size() && std::ferror(file_.get())) ThrowFileError(errno, "fread", path_);
+  if (count < buffer.size() && std::ferror(file_.get())) ThrowFileError(errno, kReading, path_);
   return count;
 }
 

@@ -48,8 +48,9 @@ KeyValues ReadSection(const std::string& path) {
   try {
     text = DecodeText(ReadBytes(path));
   } catch (const std::system_error& e) {
-    throw std::runtime_error("No se pudo leer el archivo de configuración \"" + path +
-                             "\": " + e.what());
+    // The file's own error names it.
+    throw std::runtime_error(std::string("No se puede leer el archivo de configuración. ") +
+                             e.what());
   }
   // CR LF, a lone CR and a lone LF each end a line.
   text = ReplaceIgnoreCase(ReplaceIgnoreCase(text, "\r\n", "\n"), "\r", "\n");
@@ -73,7 +74,7 @@ KeyValues ReadSection(const std::string& path) {
 // reader. Fills the password and returns nothing when it can be used, or else what is wrong.
 std::optional<std::string> ReadPassword(const KeyValues& keys, const std::string& key,
                                         std::string& password) {
-  const std::string named = "la clave \"" + key + "\"";
+  const std::string named = "la clave «" + key + "»";
   for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
     if (!EqualsIgnoreCase(it->first, key)) continue;
     if (it->second.empty()) return "Está vacía " + named;
@@ -104,7 +105,7 @@ void LoadSettings(const std::string& path, Settings& settings) {
   }
   if (first_problem) {
     throw std::runtime_error(*first_problem + " en la sección " + std::string(kSection) +
-                             " del archivo de configuración \"" + path + "\".");
+                             " del archivo de configuración «" + path + "».");
   }
 }
 

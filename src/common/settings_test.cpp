@@ -93,10 +93,10 @@ TEST(Settings, AnUnusablePasswordIsNamedAndLeftEmpty) {
     std::string vuvuduza_line;
     const char* problem;
   } kCases[] = {
-      {"", "Falta la clave \"Vuvuduza\""},
-      {"Vuvuduza=\r\n", "Está vacía la clave \"Vuvuduza\""},
-      {"Vuvuduza =   \r\n", "Está vacía la clave \"Vuvuduza\""},
-      {"Vuvuduza=" + long_password + "\r\n", "Tiene más de 128 caracteres la clave \"Vuvuduza\""},
+      {"", "Falta la clave «Vuvuduza»"},
+      {"Vuvuduza=\r\n", "Está vacía la clave «Vuvuduza»"},
+      {"Vuvuduza =   \r\n", "Está vacía la clave «Vuvuduza»"},
+      {"Vuvuduza=" + long_password + "\r\n", "Tiene más de 128 caracteres la clave «Vuvuduza»"},
   };
   for (const auto& c : kCases) {
     TempFolder folder;

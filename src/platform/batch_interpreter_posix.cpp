@@ -7,19 +7,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <system_error>
 
 #include "common/command_line.h"
 #include "common/text.h"
 #include "platform/ansi_codec.h"
 #include "platform/files.h"
+#include "platform/os_error.h"
 
 namespace completar {
 
 namespace {
 
 constexpr int kNotFoundStatus = 127;
+constexpr std::string_view kStarting = "ejecutar";
 
 bool IsExecutableFile(const std::string& path) {
   struct stat info {};
@@ -59,7 +59,7 @@ int StatusOf(int wait_status) {
 int RunCommand(const std::vector<std::string>& arguments, std::string_view search_path) {
   const std::optional<std::string> program = FindProgram(arguments[0], search_path);
   if (!program) {
-    std::fprintf(stderr, "No se encuentra la orden \"%s\" en PATH.\n", arguments[0].c_str());
+    std::fprintf(stderr, "No se encuentra la orden «%s» en PATH.\n", arguments[0].c_str());
     return kNotFoundStatus;
   }
   std::vector<char*> argv;
@@ -69,12 +69,12 @@ int RunCommand(const std::vector<std::string>& arguments, std::string_view searc
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child < 0) {
-    std::fprintf(stderr, "fork: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "%s\n", OsError(kStarting, *program, LastRuntimeError()).what());
     return kNotFoundStatus;
   }
   if (child == 0) {
     ::execv(program->c_str(), argv.data());
-    std::fprintf(stderr, "execv(\"%s\"): %s\n", program->c_str(), std::strerror(errno));
+    std::fprintf(stderr, "%s\n", OsError(kStarting, *program, LastRuntimeError()).what());
     ::_exit(kNotFoundStatus);
   }
   int wait_status = 0;
@@ -94,7 +94,7 @@ std::vector<std::string> ReadBatchFileLines(const std::string& path) {
   while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
     bytes.append(buffer, count);
   if (std::ferror(file.get())) {
-    throw std::system_error(errno, std::generic_category(), "fread(\"" + path + "\")");
+    throw OsError("leer el archivo", path, LastRuntimeError());
   }
   std::vector<std::string> lines;
   for (std::string& line : SplitIgnoreCase(OemToUtf8(bytes), "\n")) {

@@ -16,13 +16,9 @@ namespace completar {
 
 namespace {
 
-std::string CallOn(const char* call, const std::string& path) {
-  return std::string(call) + "(\"" + path + "\")";
-}
-
 [[noreturn]] void Refuse(const std::string& path, const char* reason) {
-  throw std::system_error(std::make_error_code(std::errc::invalid_argument),
-                          "\"" + path + "\" " + reason);
+  throw ReadableSystemError(std::make_error_code(std::errc::invalid_argument),
+                            "«" + path + "» " + reason + ".");
 }
 
 struct Expectations {
@@ -58,7 +54,7 @@ void CheckOpened(HANDLE file, const std::string& path, Expectations expected) {
   if (GetFileType(file) != FILE_TYPE_DISK) Refuse(path, "no es un archivo normal");
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(file, &info)) {
-    throw LastWin32Error(CallOn("GetFileInformationByHandle", path));
+    throw LastWin32Error("abrir el archivo", path);
   }
   if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     Refuse(path, "no es un archivo normal");
@@ -86,7 +82,7 @@ UniqueHandle OpenHandle(const std::string& path, const std::wstring& wide_path,
   const HANDLE opened =
       CreateFileW(wide_path.c_str(), request.access, request.share, request.attributes,
                   request.disposition, request.flags, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) throw LastWin32Error(CallOn("CreateFileW", path));
+  if (opened == INVALID_HANDLE_VALUE) throw LastWin32Error("abrir el archivo", path);
   return UniqueHandle(opened);
 }
 
@@ -96,7 +92,7 @@ UniqueHandle OpenHandle(const std::string& path, const std::wstring& wide_path,
 UniqueHandle CreateOwnerOnly(const std::string& path, const std::wstring& wide_path) {
   if (!DeleteFileW(wide_path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND &&
       GetLastError() != ERROR_PATH_NOT_FOUND) {
-    throw LastWin32Error(CallOn("DeleteFileW", path));
+    throw LastWin32Error("reemplazar el archivo", path);
   }
   const auto descriptor = OwnerOnlySecurityDescriptor();
   SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor.get(), FALSE};
@@ -123,7 +119,7 @@ UniqueHandle OpenShared(const std::string& path, const std::wstring& wide_path, 
                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT});
   CheckOpened(file.get(), path, {.single_link = true});
   // Emptied only now, so that a file refused above keeps its bytes.
-  if (!append && !SetEndOfFile(file.get())) throw LastWin32Error(CallOn("SetEndOfFile", path));
+  if (!append && !SetEndOfFile(file.get())) throw LastWin32Error("vaciar el archivo", path);
   return file;
 }
 
@@ -139,27 +135,29 @@ FileHandle OpenFile(const std::string& path, const char* mode, FileAccess access
   const int flags = (read ? _O_RDONLY : 0) | (append ? _O_APPEND : 0);
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), flags);
   if (fd == -1) {
-    throw std::system_error(errno, std::generic_category(), CallOn("_open_osfhandle", path));
+    throw OsError("abrir el archivo", path, LastRuntimeError());
   }
   handle.release();  // the descriptor owns it now
   FileHandle file(_fdopen(fd, mode));
   if (!file) {
     const int error = errno;
     _close(fd);
-    throw std::system_error(error, std::generic_category(), CallOn("_fdopen", path));
+    throw OsError("abrir el archivo", path, std::error_code(error, std::generic_category()));
   }
   return file;
 }
 
 std::uintmax_t OpenFileSize(std::FILE* file) {
   const __int64 size = _filelengthi64(_fileno(file));
-  if (size < 0) throw std::system_error(errno, std::generic_category(), "_filelengthi64");
+  if (size < 0) throw OsError("leer el tamaño de un archivo", {}, LastRuntimeError());
   return static_cast<std::uintmax_t>(size);
 }
 
 void ResizeOpenFile(std::FILE* file, std::uintmax_t size) {
   const errno_t error = _chsize_s(_fileno(file), static_cast<__int64>(size));
-  if (error != 0) throw std::system_error(error, std::generic_category(), "_chsize_s");
+  if (error != 0)
+    throw OsError("devolver un archivo a su tamaño", {},
+                  std::error_code(error, std::generic_category()));
 }
 
 }  // namespace completar

@@ -199,17 +199,16 @@ TEST_F(Win32FilesTest, OpensNamesOutsideTheAnsiCodePage) {
   EXPECT_EQ(ContentOf(path), "x");
 }
 
-TEST_F(Win32FilesTest, FailuresNameTheCallAndThePath) {
+TEST_F(Win32FilesTest, FailuresSayWhatFailedOnWhichFileWithTheSystemCode) {
   const std::string missing = PathOf("no-existe\\Bases.TXT");
   for (const FileAccess access : {FileAccess::kShared, FileAccess::kOwnerOnly}) {
     try {
       OpenFile(missing, "wb", access);
       ADD_FAILURE() << "opened " << missing;
     } catch (const std::system_error& e) {
-      const std::string what = e.what();
-      EXPECT_NE(what.find("CreateFileW"), std::string::npos) << what;
-      EXPECT_NE(what.find(missing), std::string::npos) << what;
-      EXPECT_NE(e.code().value(), 0);
+      EXPECT_EQ(std::string(e.what()),
+                "No se encuentra la ruta de acceso «" + missing + "» (error 3).");
+      EXPECT_EQ(e.code().value(), 3);
     }
   }
 }

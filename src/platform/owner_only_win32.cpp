@@ -14,22 +14,24 @@ namespace completar {
 
 namespace {
 
+constexpr std::string_view kFindingUser = "averiguar el usuario del programa";
+
 // The SID of the user this process runs as, in its S-1-... text form.
 std::wstring CurrentUserSid() {
   HANDLE token = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
-    throw LastWin32Error("OpenProcessToken");
+    throw LastWin32Error(kFindingUser);
   }
   const UniqueHandle token_owner(token);
   DWORD size = 0;
   GetTokenInformation(token, TokenUser, nullptr, 0, &size);
   std::vector<unsigned char> user(size);
   if (!GetTokenInformation(token, TokenUser, user.data(), size, &size)) {
-    throw LastWin32Error("GetTokenInformation");
+    throw LastWin32Error(kFindingUser);
   }
   wchar_t* text = nullptr;
   if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text)) {
-    throw LastWin32Error("ConvertSidToStringSidW");
+    throw LastWin32Error(kFindingUser);
   }
   const UniqueLocalMemory<wchar_t> text_owner(text);
   return text;
@@ -42,7 +44,7 @@ UniqueLocalMemory<void> OwnerOnlySecurityDescriptor() {
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
                                                             &descriptor, nullptr)) {
-    throw LastWin32Error("ConvertStringSecurityDescriptorToSecurityDescriptorW");
+    throw LastWin32Error("preparar los permisos de un archivo privado");
   }
   return UniqueLocalMemory<void>(descriptor);
 }

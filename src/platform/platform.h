@@ -74,7 +74,8 @@ class Processes {
  public:
   virtual ~Processes() = default;
   // Starts a command line with a minimised window (SW_SHOWMINIMIZED). A .BAT file runs through
-  // the command interpreter. Throws when the process cannot be started.
+  // the command interpreter, also from a folder whose name holds a %. Throws, with a message that
+  // says why, when the process cannot be started.
   virtual std::unique_ptr<Process> Start(const std::string& command_line) = 0;
 };
 
@@ -147,6 +148,7 @@ class System {
   // GetComputerNameA into a 255-character buffer: the text before the first NUL.
   virtual std::string ComputerName() = 0;
   virtual std::optional<std::string> EnvironmentVariable(const std::string& name) = 0;
+  // A pause that lets window messages through, as Process::Wait does.
   virtual void Sleep(std::chrono::milliseconds duration) = 0;
 };
 

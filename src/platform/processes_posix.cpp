@@ -11,21 +11,19 @@
 #include <cstdio>
 #include <mutex>
 #include <stdexcept>
-#include <system_error>
 #include <thread>
 #include <utility>
 
 #include "common/command_line.h"
 #include "platform/batch_interpreter_posix.h"
 #include "platform/endings_posix.h"
+#include "platform/os_error.h"
 
 namespace completar {
 
 namespace {
 
-[[noreturn]] void ThrowSystemError(const char* call) {
-  throw std::system_error(errno, std::generic_category(), call);
-}
+constexpr std::string_view kWaiting = "esperar al final del proceso";
 
 class UniqueFd {
  public:
@@ -95,7 +93,7 @@ class PosixProcess final : public Process {
     if (exit_code_) return *exit_code_;
     int status = 0;
     const pid_t result = Reap(pid_, &status);
-    if (result < 0) ThrowSystemError("waitpid");
+    if (result < 0) throw OsError(kWaiting, {}, LastRuntimeError());
     if (result == 0) return kStillActive;
     ended_by_signal_ = WIFSIGNALED(status);
     exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -118,7 +116,7 @@ class PosixProcess final : public Process {
       }
       pollfd ended{ended_fd_.get(), POLLIN, 0};
       if (::poll(&ended, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) {
-        ThrowSystemError("poll");
+        throw OsError(kWaiting, {}, LastRuntimeError());
       }
     }
   }
@@ -144,7 +142,7 @@ std::unique_ptr<Process> PosixProcesses::Start(const std::string& command_line) 
   const std::lock_guard lock(children.mutex);
   if (children.stopping) throw std::runtime_error("La ejecución se está interrumpiendo.");
   const pid_t child = ::fork();
-  if (child < 0) ThrowSystemError("fork");
+  if (child < 0) throw OsError("ejecutar", arguments[0], LastRuntimeError());
   if (child == 0) {
     ::setpgid(0, 0);
     RestoreSignalsForChild();

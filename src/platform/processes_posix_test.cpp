@@ -110,7 +110,7 @@ TEST_F(ProcessesTest, CommandNotFoundIsReportedAndTheNextLineRuns) {
   while (process->ExitCode() == kStillActive) process->Wait(1s);
 
   EXPECT_EQ(Record(), "== net\n[after]\n");
-  EXPECT_NE(ReadAll(errors).find("\"missing-tool\""), std::string::npos) << ReadAll(errors);
+  EXPECT_NE(ReadAll(errors).find("«missing-tool»"), std::string::npos) << ReadAll(errors);
 }
 
 TEST_F(ProcessesTest, ExitCodeIsStillActiveUntilTheLastLineHasEnded) {

@@ -21,7 +21,8 @@ class Win32Process final : public Process {
 
   std::uint32_t ExitCode() override {
     DWORD code = 0;
-    if (!GetExitCodeProcess(process_.get(), &code)) throw LastWin32Error("GetExitCodeProcess");
+    if (!GetExitCodeProcess(process_.get(), &code))
+      throw LastWin32Error("leer el estado del proceso");
     return code;
   }
 
@@ -32,19 +33,7 @@ class Win32Process final : public Process {
   }
 
   void Wait(std::chrono::milliseconds timeout) override {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + timeout;
-    for (;;) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      const DWORD wait_ms = left.count() > 0 ? static_cast<DWORD>(left.count()) : 0;
-      const HANDLE handle = process_.get();
-      const DWORD result = MsgWaitForMultipleObjects(1, &handle, FALSE, wait_ms, QS_ALLINPUT);
-      if (result == WAIT_OBJECT_0 || result == WAIT_TIMEOUT) return;
-      if (result != WAIT_OBJECT_0 + 1) throw LastWin32Error("MsgWaitForMultipleObjects");
-      DispatchPendingMessages();
-      if (wait_ms == 0) return;
-    }
+    WaitDispatchingMessages(process_.get(), timeout);
   }
 
  private:
@@ -54,7 +43,7 @@ class Win32Process final : public Process {
 std::wstring CommandInterpreter() {
   wchar_t folder[MAX_PATH];
   const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) throw LastWin32Error("GetSystemDirectoryW");
+  if (length == 0 || length >= MAX_PATH) throw LastWin32Error("encontrar el intérprete de órdenes");
   return std::wstring(folder, length) + L"\\cmd.exe";
 }
 
@@ -63,17 +52,26 @@ std::wstring CommandInterpreter() {
 std::unique_ptr<Process> Win32Processes::Start(const std::string& command_line) {
   const std::vector<std::string> arguments = SplitCommandLine(command_line);
   if (arguments.empty()) throw std::invalid_argument("No hay ninguna orden que ejecutar.");
+  const std::string& program = arguments[0];
 
   std::wstring application;
   std::wstring line = Utf8ToUtf16(command_line);
-  if (IsBatchFileName(arguments[0])) {
+  std::wstring current_folder;  // empty: this process's own
+  if (IsBatchFileName(program)) {
     // The interpreter is named outright and /s keeps the quotes of the command line as they are,
     // so that characters such as & in a folder name stay part of the path. On its command line
-    // the interpreter would still expand %NAME%, which no quoting prevents.
+    // the interpreter would still expand %NAME%, which no quoting prevents: a batch file in a
+    // folder with a % is started from that folder by a name without one.
     if (command_line.find('%') != std::string::npos) {
-      throw std::invalid_argument(
-          "CreateProcessW: la ruta del archivo de órdenes contiene \"%\", que el intérprete de "
-          "órdenes expandiría.");
+      const std::size_t name_start = program.find_last_of("\\/") + 1;
+      const std::string name = program.substr(name_start);
+      if (arguments.size() > 1 || name.find('%') != std::string::npos) {
+        throw std::invalid_argument(FailureText(
+            "ejecutar", program, FailureReason::kOther,
+            "el intérprete de órdenes tomaría el «%» de su nombre por una variable", 0));
+      }
+      current_folder = Utf8ToUtf16(program.substr(0, name_start));
+      line = Utf8ToUtf16("\".\\" + name + "\"");
     }
     application = CommandInterpreter();
     line = L"\"" + application + L"\" /s /c \"" + line + L"\"";
@@ -85,8 +83,10 @@ std::unique_ptr<Process> Win32Processes::Start(const std::string& command_line) 
   startup.wShowWindow = SW_SHOWMINIMIZED;
   PROCESS_INFORMATION created{};
   if (!CreateProcessW(application.empty() ? nullptr : application.c_str(), line.data(), nullptr,
-                      nullptr, FALSE, 0, nullptr, nullptr, &startup, &created)) {
-    throw LastWin32Error("CreateProcessW(" + command_line + ")");
+                      nullptr, FALSE, 0, nullptr,
+                      current_folder.empty() ? nullptr : current_folder.c_str(), &startup,
+                      &created)) {
+    throw LastWin32Error("ejecutar", program);
   }
   CloseHandle(created.hThread);
   return std::make_unique<Win32Process>(created.hProcess);

@@ -56,15 +56,40 @@ TEST_F(Win32ProcessesTest, WaitEndsAtItsTimeoutWhileTheProcessRuns) {
   while (process->ExitCode() == kStillActive) process->Wait(30s);
 }
 
-TEST_F(Win32ProcessesTest, FailuresToStartAreErrorsThatNameTheCall) {
-  try {
-    processes_.Start("no-such-program-anywhere.exe");
-    FAIL() << "started a missing program";
-  } catch (const std::system_error& error) {
-    EXPECT_NE(std::string(error.what()).find("CreateProcessW"), std::string::npos);
+// The interpreter expands %NAME% on its command line whatever the quotes: a batch file in a
+// folder with a % runs from that folder.
+TEST_F(Win32ProcessesTest, BatchFileInAFolderWithPercentSignsRuns) {
+  const fs::path folder = folder_ / "100% %PATH%";
+  fs::create_directory(folder);
+  const fs::path marker = folder / "ran.txt";
+  const fs::path batch = folder / "RegSQL.BAT";
+  std::ofstream(batch, std::ios::binary) << "@echo ran> ran.txt\r\n@exit /b 4\r\n";
+  auto process = processes_.Start("\"" + batch.string() + "\"");
+  while (process->ExitCode() == kStillActive) process->Wait(30s);
+  EXPECT_EQ(process->ExitCode(), 4u);
+  EXPECT_TRUE(fs::exists(marker));
+}
+
+TEST_F(Win32ProcessesTest, FailuresToStartSayWhatCouldNotRunAndWhy) {
+  const struct {
+    std::string command_line;
+    std::string message;
+  } cases[] = {
+      {"no-such-program-anywhere.exe",
+       "No se encuentra el archivo «no-such-program-anywhere.exe» (error 2)."},
+      // A % in the name itself would still reach the interpreter's command line.
+      {"\"C:\\x\\Reg%PATH%.BAT\"",
+       "No se puede ejecutar «C:\\x\\Reg%PATH%.BAT»: el intérprete de órdenes tomaría el «%» de "
+       "su nombre por una variable."},
+  };
+  for (const auto& c : cases) {
+    try {
+      processes_.Start(c.command_line);
+      ADD_FAILURE() << "started " << c.command_line;
+    } catch (const std::exception& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
   }
-  // The interpreter would expand %NAME% in the path of a batch file.
-  EXPECT_THROW(processes_.Start("\"C:\\x%PATH%\\RegSQL.BAT\""), std::invalid_argument);
 }
 
 }  // namespace

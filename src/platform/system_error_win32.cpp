@@ -29,6 +29,38 @@ class Win32ErrorCategory final : public std::error_category {
   }
 };
 
+FailureReason ReasonOfWin32(int code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+      return FailureReason::kFileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      return FailureReason::kPathNotFound;
+    case ERROR_ACCESS_DENIED:
+      return FailureReason::kAccessDenied;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return FailureReason::kInUse;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return FailureReason::kDiskFull;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+      return FailureReason::kInvalidName;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return FailureReason::kNameTooLong;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return FailureReason::kAlreadyExists;
+    case ERROR_WRITE_PROTECT:
+      return FailureReason::kWriteProtected;
+    default:
+      return FailureReason::kOther;
+  }
+}
+
 }  // namespace
 
 const std::error_category& Win32Category() {
@@ -36,12 +68,21 @@ const std::error_category& Win32Category() {
   return category;
 }
 
-std::system_error Win32Error(unsigned long code, const std::string& call) {
-  return std::system_error(static_cast<int>(code), Win32Category(), call);
+ReadableSystemError OsError(std::string_view attempt, std::string_view path, std::error_code code) {
+  const FailureReason reason = code.category() == Win32Category()
+                                   ? ReasonOfWin32(code.value())
+                                   : ReasonOfErrno(code.value(), path);
+  return ReadableSystemError(code,
+                             FailureText(attempt, path, reason, code.message(), code.value()));
 }
 
-std::system_error LastWin32Error(const std::string& call) {
-  return Win32Error(GetLastError(), call);
+ReadableSystemError Win32Error(unsigned long code, std::string_view attempt,
+                               std::string_view path) {
+  return OsError(attempt, path, std::error_code(static_cast<int>(code), Win32Category()));
+}
+
+ReadableSystemError LastWin32Error(std::string_view attempt, std::string_view path) {
+  return Win32Error(GetLastError(), attempt, path);
 }
 
 }  // namespace completar

@@ -1,18 +1,21 @@
-// Failures of Windows calls as std::system_error: the text names the call, the code is kept and
-// the description is the system's own message, in the user's language.
+// Failures of Windows calls as exceptions a person can read: what was attempted, on which file or
+// folder and why, with the system's code kept (see platform/os_error.h).
 #pragma once
 
-#include <string>
+#include <string_view>
 #include <system_error>
+
+#include "platform/os_error.h"
 
 namespace completar {
 
+// Windows system error codes; message() is the system's own text, in the user's language.
 const std::error_category& Win32Category();
 
-// `call` names the call and what it was given, e.g. CreateFileW("C:\x.txt").
-std::system_error Win32Error(unsigned long code, const std::string& call);
+ReadableSystemError Win32Error(unsigned long code, std::string_view attempt,
+                               std::string_view path = {});
 
 // The same with GetLastError().
-std::system_error LastWin32Error(const std::string& call);
+ReadableSystemError LastWin32Error(std::string_view attempt, std::string_view path = {});
 
 }  // namespace completar

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/os_error.h"
+
 namespace completar {
 
 const char kPathSeparator = '/';
@@ -25,7 +27,7 @@ std::string PosixSystem::ArgumentText() { return argument_text_; }
 std::string PosixSystem::ProgramFolder() {
   std::error_code error;
   const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) throw std::system_error(error, "readlink(\"/proc/self/exe\")");
+  if (error) throw OsError("averiguar la carpeta del programa", "/proc/self/exe", error);
   return program.parent_path().string();
 }
 

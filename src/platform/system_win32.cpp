@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/ansi_codec.h"
+#include "platform/messages_win32.h"
 #include "platform/system_error_win32.h"
 #include "platform/utf16_win32.h"
 
@@ -44,7 +45,7 @@ std::string Win32System::ProgramFolder() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) throw LastWin32Error("GetModuleFileNameW");
+    if (length == 0) throw LastWin32Error("averiguar la carpeta del programa");
     if (length < path.size()) {
       path.resize(length);
       return FolderOf(Utf16ToUtf8(path));
@@ -76,8 +77,9 @@ std::optional<std::string> Win32System::EnvironmentVariable(const std::string& n
   }
 }
 
+// The pause lets window messages through, so the status window stays painted and answering.
 void Win32System::Sleep(std::chrono::milliseconds duration) {
-  ::Sleep(static_cast<DWORD>(duration.count()));
+  WaitDispatchingMessages(nullptr, duration);
 }
 
 }  // namespace completar

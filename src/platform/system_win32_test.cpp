@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/files.h"
 
@@ -33,6 +35,26 @@ TEST(FolderOfTest, DropsTheFileNameAndKeepsOnlyARootsSeparator) {
       {R"(\\server\share\prog.exe)", R"(\\server\share)"},
   };
   for (const auto& [path, expected] : cases) EXPECT_EQ(FolderOf(path), expected) << path;
+}
+
+// During the pause a window of the pausing thread answers other programs at once, as the
+// system's hang test asks it to.
+TEST(Win32SystemTest, SleepKeepsTheThreadsWindowsAnswering) {
+  const HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  int answered = 0;
+  std::thread asker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 3; ++i) {
+      DWORD_PTR result = 0;
+      if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result) != 0) ++answered;
+    }
+  });
+  Win32System().Sleep(std::chrono::milliseconds(2500));
+  asker.join();
+  DestroyWindow(window);
+  EXPECT_EQ(answered, 3);
 }
 
 TEST(Win32SystemTest, ReadsTheRunningProgramsEnvironment) {

@@ -112,10 +112,10 @@ Win32Ui::StatusWindow::StatusWindow(const StatusWindowLayout& layout, const std:
 
   tools_.reset(static_cast<HBITMAP>(
       LoadImageW(instance, MAKEINTRESOURCEW(IDB_TOOLS), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
-  if (!tools_) throw LastWin32Error("LoadImageW(IDB_TOOLS)");
+  if (!tools_) throw LastWin32Error("cargar la imagen de la ventana de estado");
   icon_.reset(static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON,
                                             kIconSize, kIconSize, LR_DEFAULTCOLOR)));
-  if (!icon_) throw LastWin32Error("LoadImageW(IDI_PROGRAM)");
+  if (!icon_) throw LastWin32Error("cargar el icono del programa");
 
   // The design places the client area; the frame goes around it.
   RECT frame{0, 0, PixelsX(layout.client.width), PixelsY(layout.client.height)};
@@ -124,7 +124,7 @@ Win32Ui::StatusWindow::StatusWindow(const StatusWindowLayout& layout, const std:
                                 PixelsX(layout.client.left) + frame.left,
                                 PixelsY(layout.client.top) + frame.top, frame.right - frame.left,
                                 frame.bottom - frame.top, nullptr, nullptr, instance, this));
-  if (!window_) throw LastWin32Error("CreateWindowExW");
+  if (!window_) throw LastWin32Error("crear la ventana de estado");
   SendMessageW(window_.get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
 
   const HWND picture = CreateControl(nullptr, SS_BITMAP, layout.picture, kStatusPictureId);
@@ -149,7 +149,8 @@ void Win32Ui::StatusWindow::RegisterWindowClass(HINSTANCE instance) {
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   window_class.lpszClassName = kWindowClass;
-  if (!RegisterClassExW(&window_class)) throw LastWin32Error("RegisterClassExW");
+  if (!RegisterClassExW(&window_class))
+    throw LastWin32Error("registrar la clase de la ventana de estado");
 }
 
 LRESULT CALLBACK Win32Ui::StatusWindow::Procedure(HWND window, UINT message, WPARAM wparam,
@@ -189,7 +190,7 @@ HWND Win32Ui::StatusWindow::CreateControl(const wchar_t* text, DWORD style, cons
       0, L"STATIC", text, WS_CHILD | WS_VISIBLE | style, PixelsX(place.left), PixelsY(place.top),
       PixelsX(place.width), PixelsY(place.height), window_.get(),
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-  if (control == nullptr) throw LastWin32Error("CreateWindowExW(STATIC)");
+  if (control == nullptr) throw LastWin32Error("crear un control de la ventana de estado");
   return control;
 }
 

@@ -75,7 +75,7 @@ TEST_F(BatchRunTest, WithoutABatchFileOrAStartTheWaitEndsAfterOnePass) {
   EXPECT_TRUE(report_.failed());
   const std::string record = testing::ReadFileBytes(record_.path());
   EXPECT_NE(record.find("Ejecutar RegSQL.BAT: No se ha creado"), std::string::npos) << record;
-  EXPECT_NE(record.find("Ejecutar RegSQL.BAT: CreateProcessW: cannot start"), std::string::npos)
+  EXPECT_NE(record.find("Ejecutar RegSQL.BAT: No se puede ejecutar la orden."), std::string::npos)
       << record;
 }
 

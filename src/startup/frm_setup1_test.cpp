@@ -123,6 +123,15 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"Ruta:   ", "", "", "", "", "/prog", 0},
         // The value starts after the first colon of the whole text.
         CommandLineCase{"X:1 Ruta:/prog/app", "", "", "", "", "1 Ruta:/prog/app", 1},
+        // One pair of quotes around the folder, or around the whole text as launchers quote a
+        // path with blanks, is not part of the folder; other quotes stay.
+        CommandLineCase{"\"Ruta:/prog/app\"", "", "", "", "", "/prog/app", 0},
+        CommandLineCase{"ruta:\"/prog/app/\"", "", "", "", "", "/prog/app/", 0},
+        CommandLineCase{"\"Ruta:\"/prog/app\"\"", "", "", "", "", "\"/prog/app\"", 1},
+        CommandLineCase{"Ruta: \"/prog/app\"", "", "", "", "", " \"/prog/app\"", 1},
+        CommandLineCase{"Ruta:/prog/app\"", "", "", "", "", "/prog/app\"", 1},
+        CommandLineCase{"\"X:1 Ruta:/prog/app\"", "", "", "", "", "1 Ruta:/prog/app", 1},
+        CommandLineCase{"\"Ruta:\"", "", "", "", "", "/prog", 0},
         // "@" and "Ruta:" together: the path form wins, no field is read.
         CommandLineCase{"a@b@c@d@Ruta:/prog/app", "", "", "", "", "/prog/app", 0},
         // Field form: values exactly as written, blanks included.

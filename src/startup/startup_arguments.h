@@ -12,7 +12,8 @@ struct StartupArguments {
   enum class Form { kBlank, kPath, kFields };
 
   Form form = Form::kBlank;
-  // Path form: everything after the first colon of the whole text, untrimmed.
+  // Path form: everything after the first colon of the whole text, untrimmed, less one pair of
+  // double quotes around it or around the whole text.
   std::string ruta_app;
   // Field form: every "@"-separated field, empty ones included.
   std::vector<std::string> fields;

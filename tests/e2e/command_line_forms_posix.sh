@@ -23,6 +23,15 @@ expect_contains "$err" "Instancia DIDEVUR: no está instalada"
 run "Ruta:$app"
 expect_status 2 "$status" "path form"
 
+# The quotes that launchers put around a path with blanks, with or without the keyword inside.
+folder="$app/Gestión Comercial"
+mkdir "$folder"
+for quoted in "\"Ruta:$folder\"" "Ruta:\"$folder\""; do
+  rm -f "$folder/Bases.TXT"
+  run "$quoted"
+  expect_contains "$folder/Bases.TXT" "RAZEVOVUZAZ"
+done
+
 # Four fields: the missing fifth is an error; unattended, the answer is Abort.
 run 'srv@db@usr@pw'
 expect_status 1 "$status" "four fields, unattended"

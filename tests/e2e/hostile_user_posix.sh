@@ -101,7 +101,7 @@ for batch_link in hard symbolic; do
   COMPLETAR_ON_ERROR=ignore run "Ruta:$shared"
   # The refused company list is a skipped step: the run ends, and says that it failed.
   expect_status 2 "$status" "$batch_link link at RegSQL.BAT"
-  expect_contains "$work/err.txt" "Bases.TXT\" es un enlace simbólico"
+  expect_contains "$work/err.txt" "Bases.TXT» es un enlace simbólico"
   for mine in batch user2; do
     [ "$(attacker cat "$shared/mine-$mine")" = "mine"$'\r' ] ||
       fail "the attacker's file linked at $mine holds: $(attacker cat "$shared/mine-$mine")"
@@ -123,5 +123,5 @@ for case in "$shared/Bases.TXT 2" "$shared/RegSQL.BAT 0" "$shared/user2.sql 0" \
   expect_status "${case##* }" "$status" "a pipe at $pipe"
   expect_contains "$work/record.txt" "[$shared/user5.Log]"
 done
-expect_contains "$work/err.txt" "Temp.sql\" no es un archivo normal"
+expect_contains "$work/err.txt" "Temp.sql» no es un archivo normal"
 echo "hostile user: ok"

@@ -152,7 +152,7 @@ mv "$work/bin/sqlcmd" "$work/sqlcmd"
 PATH=/usr/bin:/bin run
 mv "$work/sqlcmd" "$work/bin/sqlcmd"
 expect_status 2 "$status" "query tool missing"
-[ "$(grep -c 'No se encuentra la orden "SQLcmd.EXE" en PATH.' "$work/err.txt")" = 13 ] ||
+[ "$(grep -c 'No se encuentra la orden «SQLcmd.EXE» en PATH.' "$work/err.txt")" = 13 ] ||
   fail "not every query-tool line was reported as not found"
 expect_contains "$work/net.txt" "[START]"
 expect_absent "$work/tools/RegSQL.BAT" "$work/tools"/user?.sql

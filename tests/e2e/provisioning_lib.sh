@@ -84,6 +84,8 @@ render_runs() {
 
 # expected_batch SET SERVER LOGIN PASSWORD: RegSQL.BAT, the values as the file writes them.
 expected_batch() {
+  # A % of a path is written doubled, as cmd.exe reads %% as one.
+  local APP=${APP//%/%%} TOOLS=${TOOLS//%/%%}
   printf 'NET START "SQL Server (DIDEVUR)"\r\n\r\n'
   render_runs "$1" "SQLcmd.EXE  -S $2 -U $3  -P $4" '%s -i "%s" -o "%s"\r\n' \
     '%s -d MASTER -Q"%s"\r\n\r\n'

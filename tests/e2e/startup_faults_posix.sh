@@ -24,7 +24,7 @@ printf 'not a folder\r\n' >"$app/afile"
 for folder in "$app/missing" "$app/afile"; do
   run "Ruta:$folder"
   expect_status 1 "$status" "Ruta:$folder"
-  expect_contains "$err" "$folder/Bases.TXT"
+  expect_contains "$err" "No se encuentra la ruta de acceso «$folder/Bases.TXT» (error "
   expect_contains "$err" "Error inesperado de instalación."
 done
 [ ! -e "$app/missing" ] || fail "a missing working folder was created"
@@ -56,6 +56,6 @@ status=0
 (trap '' XFSZ && ulimit -f 1 && cd "$app" &&
   "$app/completar-instalacion" >/dev/null 2>"$err" </dev/null) || status=$?
 expect_status 1 "$status" "full disk during the append"
-expect_contains "$err" "File too large"
+expect_contains "$err" "el archivo es demasiado grande"
 cmp "$app/Bases.TXT" "$app/before.txt" || fail "Bases.TXT changed by a failed append"
 echo "start-up faults: ok"

@@ -26,7 +26,7 @@ class FakeProcesses : public Processes {
  public:
   std::unique_ptr<Process> Start(const std::string& command_line) override {
     if (on_start) on_start(command_line);
-    if (fail_starts) throw std::runtime_error("CreateProcessW: cannot start");
+    if (fail_starts) throw std::runtime_error("No se puede ejecutar la orden.");
     runs.push_back({command_line, polls_while_running, {}, 0, end_abnormally});
     return std::make_unique<FakeProcess>(runs.back());
   }

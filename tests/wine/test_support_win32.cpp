@@ -20,7 +20,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::string& argume
   PROCESS_INFORMATION info{};
   if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &info)) {
-    throw LastWin32Error("CreateProcessW(\"" + path + "\")");
+    throw LastWin32Error("ejecutar", path);
   }
   CloseHandle(info.hThread);
   process_ = info.hProcess;

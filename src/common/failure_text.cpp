@@ -1,0 +1,111 @@
+#include "common/failure_text.h"
+
+#include <cstring>
+#include <filesystem>
+
+#include "platform/files.h"
+
+namespace completar {
+
+namespace {
+
+std::string Quoted(std::string_view path) { return "«" + std::string(path) + "»"; }
+
+// The system's descriptions end with a full stop, which the sentence supplies itself.
+std::string_view WithoutFinalStop(std::string_view text) {
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.remove_suffix(1);
+  return text;
+}
+
+std::string CannotDo(std::string_view attempt, std::string_view path) {
+  std::string text = "No se puede " + std::string(attempt);
+  if (!path.empty()) text += " " + Quoted(path);
+  return text;
+}
+
+std::string Sentence(std::string_view attempt, std::string_view path, FailureReason reason,
+                     std::string_view description) {
+  const std::string where = Quoted(path);
+  switch (path.empty() ? FailureReason::kOther : reason) {
+    case FailureReason::kFileNotFound:
+      return "No se encuentra el archivo " + where;
+    case FailureReason::kPathNotFound:
+      return "No se encuentra la ruta de acceso " + where;
+    case FailureReason::kAccessDenied:
+      return "Acceso denegado a " + where;
+    case FailureReason::kInUse:
+      return where + " está en uso por otro proceso";
+    case FailureReason::kDiskFull:
+      return "No hay espacio suficiente en el disco para " + std::string(attempt) + " " + where;
+    case FailureReason::kFileTooLarge:
+      return CannotDo(attempt, path) + ": el archivo es demasiado grande";
+    case FailureReason::kInvalidName:
+      return "La sintaxis del nombre " + where + " no es correcta";
+    case FailureReason::kNameTooLong:
+      return "El nombre " + where + " es demasiado largo";
+    case FailureReason::kAlreadyExists:
+      return "Ya existe " + where;
+    case FailureReason::kWriteProtected:
+      return CannotDo(attempt, path) + ": el disco está protegido contra escritura";
+    case FailureReason::kIsFolder:
+      return where + " es una carpeta, no un archivo";
+    case FailureReason::kNotRegularFile:
+      return where + " no es un archivo normal";
+    case FailureReason::kOther:
+      break;
+  }
+  description = WithoutFinalStop(description);
+  if (description.empty()) return CannotDo(attempt, path);
+  return CannotDo(attempt, path) + ": " + std::string(description);
+}
+
+bool FolderOfExists(std::string_view path) {
+  std::error_code error;
+  const std::filesystem::path folder = PathFromUtf8(std::string(path)).parent_path();
+  return folder.empty() || std::filesystem::is_directory(folder, error);
+}
+
+}  // namespace
+
+std::string FailureText(std::string_view attempt, std::string_view path, FailureReason reason,
+                        std::string_view description, long code) {
+  std::string text = Sentence(attempt, path, reason, description);
+  if (code != 0) text += " (error " + std::to_string(code) + ")";
+  return text + ".";
+}
+
+FailureReason ReasonOfErrno(int error, std::string_view path) {
+  switch (static_cast<std::errc>(error)) {
+    case std::errc::no_such_file_or_directory:
+      return FolderOfExists(path) ? FailureReason::kFileNotFound : FailureReason::kPathNotFound;
+    case std::errc::not_a_directory:
+      return FailureReason::kPathNotFound;
+    case std::errc::permission_denied:
+    case std::errc::operation_not_permitted:
+      return FailureReason::kAccessDenied;
+    case std::errc::device_or_resource_busy:
+      return FailureReason::kInUse;
+    case std::errc::no_space_on_device:
+      return FailureReason::kDiskFull;
+    case std::errc::file_too_large:
+      return FailureReason::kFileTooLarge;
+    case std::errc::filename_too_long:
+      return FailureReason::kNameTooLong;
+    case std::errc::file_exists:
+      return FailureReason::kAlreadyExists;
+    case std::errc::read_only_file_system:
+      return FailureReason::kWriteProtected;
+    case std::errc::is_a_directory:
+      return FailureReason::kIsFolder;
+    default:
+      return FailureReason::kOther;
+  }
+}
+
+std::string_view OpenAttempt(const char* mode) {
+  if (std::strchr(mode, 'w') != nullptr) return "crear el archivo";
+  if (std::strchr(mode, 'a') != nullptr) return "escribir en el archivo";
+  return "leer el archivo";
+}
+
+}  // namespace completar

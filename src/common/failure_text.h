@@ -1,0 +1,55 @@
+// Failures described as a person reads them: in Spanish, in the manner of the system's own
+// messages, naming the file or folder and, in brackets, the system's code. Internal call names
+// never appear: they mean nothing to the person who has to act on the message.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace completar {
+
+// The reasons that get a sentence of their own; kOther falls back to the system's description.
+enum class FailureReason {
+  kOther,
+  kFileNotFound,
+  kPathNotFound,
+  kAccessDenied,
+  kInUse,
+  kDiskFull,
+  kFileTooLarge,
+  kInvalidName,
+  kNameTooLong,
+  kAlreadyExists,
+  kWriteProtected,
+  kIsFolder,
+  kNotRegularFile,
+};
+
+// One sentence: `attempt` is what the program tried, as a Spanish verb phrase ("crear el
+// archivo"); `path` the file or folder concerned, empty when there is none; `description` the
+// system's own words, used only for kOther; `code` the system's code, left out when 0.
+std::string FailureText(std::string_view attempt, std::string_view path, FailureReason reason,
+                        std::string_view description, long code);
+
+// The reason behind an errno value (the C runtime's code, on both platforms). A missing file and
+// a missing folder share ENOENT: whether the file's folder exists tells them apart.
+FailureReason ReasonOfErrno(int error, std::string_view path);
+
+// What a stdio mode ("rb", "wb", "ab") attempts, as FailureText's `attempt`.
+std::string_view OpenAttempt(const char* mode);
+
+// A std::system_error that keeps the system's code but whose text is exactly the given sentence
+// (std::system_error would append the system's description to it).
+class ReadableSystemError : public std::system_error {
+ public:
+  ReadableSystemError(std::error_code code, const std::string& text)
+      : std::system_error(code), text_(text) {}
+  const char* what() const noexcept override { return text_.what(); }
+
+ private:
+  std::runtime_error text_;  // copying it never throws, as an exception's copy must not
+};
+
+}  // namespace completar
