@@ -57,7 +57,7 @@ const std::string& BatchFile::secrets_folder() const {
 }
 
 AnsiTextWriter& BatchFile::File() {
-  if (!file_ || finished_) throw std::runtime_error("No se ha podido crear " + path() + ".");
+  if (!file_ || finished_) throw std::runtime_error("No se ha podido crear «" + path() + "».");
   return *file_;
 }
 

@@ -51,7 +51,7 @@ void RunBatchFile(BatchFile& batch, Processes& processes, Ui& ui, frmMessage& wi
   TryStep(report, "Cerrar RegSQL.BAT", [&] { batch.Finish(); });
   std::unique_ptr<Process> process;
   TryStep(report, kRunBatchStep, [&] {
-    if (!batch.created()) throw std::runtime_error("No se ha creado " + batch.path() + ".");
+    if (!batch.created()) throw std::runtime_error("No se ha creado «" + batch.path() + "».");
     process = processes.Start("\"" + batch.path() + "\"");
   });
   WaitForBatchRun(process.get(), ui, window);

@@ -2,7 +2,8 @@
 //
 //   dialog_presser [--title TITLE] [--text TEXT]... [--not-text TEXT]... [--owner CLASS]
 //                  [--exit-status N]
-//                  [--raw] [--no-window] [BUTTON...] (--process ID | -- PROGRAM [ARGUMENT...])
+//                  [--raw] [--no-window] [--answering CLASS] [BUTTON...]
+//                  (--process ID | -- PROGRAM [ARGUMENT...])
 //
 // Presses one BUTTON (ok, cancel, abort, retry, ignore, yes, no) on each message box titled
 // TITLE (default completar-instalacion) of one process in turn, waiting for every box to close
@@ -15,7 +16,10 @@
 // with the reason on stderr; a box that is still open then is closed, so that nobody waits on it
 // for ever. With --raw the ARGUMENTs are joined with blanks into the program's argument text as
 // they stand, unquoted, as an installer may write them. With --no-window the program must end
-// without ever having a top-level window, visible or not (unattended mode).
+// without ever having a top-level window, visible or not (unattended mode). With --answering,
+// from the last button to the end of PROGRAM, its window of that class is asked WM_NULL over and
+// over, as the system's hang test does: every time it must answer within a second, and it must
+// answer at least once.
 #include <windows.h>
 
 #include <chrono>
@@ -29,12 +33,14 @@
 namespace {
 
 constexpr auto kPatience = std::chrono::seconds(30);
+constexpr UINT kAnswerTimeoutMs = 1000;
 
 struct Options {
   std::string title = "completar-instalacion";
   std::vector<std::string> texts;
   std::vector<std::string> absent_texts;
   std::string owner_class;
+  std::string answering_class;
   unsigned long exit_status = 0;
   DWORD process_id = 0;
   std::vector<int> buttons;
@@ -83,6 +89,8 @@ Options ParseOptions(int argc, char** argv) {
       options.exit_status = std::stoul(argv[++i]);
     } else if (argument == "--raw") {
       options.raw_arguments = true;
+    } else if (argument == "--answering" && has_value) {
+      options.answering_class = argv[++i];
     } else if (argument == "--no-window") {
       options.no_window = true;
     } else if (argument == "--") {
@@ -239,19 +247,21 @@ void Press(HWND box, int button_id) {
   if (IsWindow(box)) Fail("the box stayed open after its button was pressed");
 }
 
-// The class of a top-level window of that process, or an empty text when it has none.
-std::wstring AnyWindowOf(DWORD process_id) {
+// A top-level window of that process, of that class unless the class is empty, or null.
+HWND TopWindowOf(DWORD process_id, const std::wstring& class_name = {}) {
   struct Search {
     DWORD process_id;
-    std::wstring found;
-  } search{process_id, {}};
+    std::wstring class_name;
+    HWND found;
+  } search{process_id, class_name, nullptr};
   EnumWindows(
       [](HWND window, LPARAM data) -> BOOL {
         auto& search = *reinterpret_cast<Search*>(data);
         DWORD owner_process = 0;
         GetWindowThreadProcessId(window, &owner_process);
         if (owner_process != search.process_id) return TRUE;
-        search.found = ClassOf(window);
+        if (!search.class_name.empty() && ClassOf(window) != search.class_name) return TRUE;
+        search.found = window;
         return FALSE;
       },
       reinterpret_cast<LPARAM>(&search));
@@ -262,10 +272,32 @@ std::wstring AnyWindowOf(DWORD process_id) {
 void ExpectNoWindow(const Program& program) {
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (!program.Ended() && std::chrono::steady_clock::now() < deadline) {
-    const std::wstring window = AnyWindowOf(program.Id());
-    if (!window.empty()) Fail("the program has a window of class " + Narrow(window));
+    if (const HWND window = TopWindowOf(program.Id())) {
+      Fail("the program has a window of class " + Narrow(ClassOf(window)));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+}
+
+// Asks the program's window until the program ends; fails at the first question unanswered.
+void ExpectAnswering(const std::string& class_name, const Program& program) {
+  int answers = 0;
+  while (!program.Ended()) {
+    if (const HWND window = TopWindowOf(program.Id(), Wide(class_name))) {
+      DWORD_PTR result = 0;
+      if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerTimeoutMs, &result)) {
+        ++answers;
+      } else if (IsWindow(window) && !program.Ended()) {
+        Fail("the window " + class_name + " did not answer within " +
+             std::to_string(kAnswerTimeoutMs) + " ms after " + std::to_string(answers) +
+             " answers");
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (answers == 0) Fail("no window " + class_name + " was there to answer");
+  std::fprintf(stderr, "dialog_presser: the window %s answered %d times\n", class_name.c_str(),
+               answers);
 }
 
 void Run(const Options& options) {
@@ -281,6 +313,9 @@ void Run(const Options& options) {
     Press(box, button);
   }
   if (program && options.no_window) ExpectNoWindow(*program);
+  if (program && !options.answering_class.empty()) {
+    ExpectAnswering(options.answering_class, *program);
+  }
   if (program) {
     if (!program->WaitForEnd()) Fail("the program did not end (an unexpected message box?)");
     if (program->ExitStatus() != options.exit_status) {

@@ -92,7 +92,7 @@ run() {
   local options=()
   while [ "$1" != -- ]; do options+=("$1"); shift; done
   shift
-  (cd "$app_dir" && WINEPATH="$(windows_path "$work/bin")" COMPLETAR_WAIT_MS=0 \
+  (cd "$app_dir" && WINEPATH="$(windows_path "$work/bin")" COMPLETAR_WAIT_MS=${WAIT_MS:-0} \
     STAND_IN_SQLCMD_RECORD="$(windows_path "$work/record.txt")" \
     STAND_IN_NET_RECORD="$(windows_path "$work/net.txt")" \
     STAND_IN_SQLCMD_CAPTURE="$(windows_path "$work/captured.bat")" \
@@ -155,6 +155,27 @@ run --exit-status 1 --text "La clave de SQL contiene comillas dobles" abort \
   -- 'srv@Empresa1@usr@bad"pass@'
 expect_absent "$work/record.txt" "$work/tools/RegSQL.BAT"
 [ "$(login_mode "$view")" = 1 ] || fail "LoginMode changed although the run was refused"
+
+# A % in the tools folder (here a second name of it): the batch file still runs, and writes the
+# % doubled.
+ln -s tools "$work/tools 100%"
+new_installation
+quiet_wine reg add "$key\\100\\Tools\\Setup" /v SQLPath /t REG_SZ \
+  /d "$(windows_path "$work/tools 100%")" /f /reg:$view
+run --
+TOOLS="$(windows_path "$work/tools 100%")\\" check_run default "$host\\DIDEVUR" sa Xuts3813
+
+# The path form in quotes, as launchers write a folder with blanks.
+new_installation
+mkdir "$work/mis datos"
+run -- "\"Ruta:$(windows_path "$work/mis datos")\""
+check_run default "$host\\DIDEVUR" sa Xuts3813
+expect_contains "$work/mis datos/Bases.TXT" "RAZEVOVUZAZ"
+
+# The pause after the batch run keeps the status window answering.
+new_installation
+WAIT_MS=3000 run --answering CompletarInstalacionEstado --
+check_run default "$host\\DIDEVUR" sa Xuts3813
 
 # The outcome of each run: exit status, run record and the message.
 record=$work/app/completar-instalacion.log
