@@ -19,11 +19,12 @@
 
 namespace {
 
-// The line as the interpreter reads it back from a batch file that holds only this record.
+// The line as the interpreter reads it back from a batch file that holds only this record,
+// written as the batch writer writes it: in the OEM code page.
 std::string ThroughBatchFile(const std::string& record) {
   const std::string path = ScratchFolder() / "RegSQL.BAT";
   completar::AnsiTextWriter file(path, completar::WriteMode::kTruncate);
-  file.WriteLine(record);
+  file.WriteBytes(completar::Utf8ToOem(record + "\r\n"));
   file.Close();
   const std::vector<std::string> lines = completar::ReadBatchFileLines(path);
   FUZZ_CHECK(!lines.empty());
@@ -52,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> kept;
   std::string requoted;
   for (const std::string& argument : completar::SplitCommandLine(line)) {
-    // An empty value is written as nothing, and one that cannot be written safely is refused.
-    if (argument.empty() || Refused(argument)) continue;
+    // A value that cannot be written safely is refused; an empty one is written as "".
+    if (Refused(argument)) continue;
     kept.push_back(argument);
     requoted += (requoted.empty() ? "" : " ") + completar::BatchArgument(argument, "El valor");
   }
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (Refused(server) || Refused(login) || Refused(password)) return 0;
   std::vector<std::string> expected = {"SQLcmd.EXE", "-S"};
   for (const std::string* value : {&server, &login, &password}) {
-    if (!value->empty()) expected.push_back(*value);
+    expected.push_back(*value);
     if (value == &server) expected.push_back("-U");
     if (value == &login) expected.push_back("-P");
   }
