@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
 #include "platform/platform.h"
 #include "scripts/add_line_to_file.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/command_line.h"
+#include "base/command_line.h"
 #include "common/settings.h"
 #include "platform/processes_posix.h"
 #include "platform/registry_posix.h"

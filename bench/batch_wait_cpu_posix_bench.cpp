@@ -14,7 +14,7 @@
 #include "platform/ui_console_posix.h"
 #include "provisioning/batch_file.h"
 #include "provisioning/batch_run.h"
-#include "windows/frm_message.h"
+#include "status_window/frm_message.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "common/ansi_text_file.h"
-#include "common/command_line.h"
+#include "base/command_line.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_folder.h"
-#include "platform/ansi_codec.h"
+#include "platform/platform.h"
 #include "platform/batch_interpreter_posix.h"
 #include "provisioning/batch_lines.h"
 

@@ -12,10 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/text.h"
-#include "common/utf16le.h"
+#include "base/text.h"
+#include "base/utf16le.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/ansi_codec.h"
 #include "platform/platform.h"
 #include "platform/registry_file_posix.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "common/settings.h"
-#include "common/text.h"
+#include "base/text.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_folder.h"
-#include "platform/ansi_codec.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -3,8 +3,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "platform/ansi_codec.h"
-#include "platform/os_error.h"
+#include "platform/platform.h"
 
 namespace completar {
 
@@ -75,14 +74,6 @@ void AnsiTextWriter::Close() {
     ThrowFileError(error, kWriting, path_);
   }
   if (std::fclose(file_.release()) != 0) ThrowFileError(errno, kWriting, path_);
-}
-
-ByteReader::ByteReader(const std::string& path) : path_(path), file_(OpenFile(path, "rb")) {}
-
-std::size_t ByteReader::Read(std::span<char> buffer) {
-  const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file_.get());
-  if (count < buffer.size() && std::ferror(file_.get())) ThrowFileError(errno, kReading, path_);
-  return count;
 }
 
 AnsiLineReader::AnsiLineReader(const std::string& path) : file_(path) {}

@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "platform/byte_reader.h"
+#include "platform/platform.h"
 
 namespace completar {
 
@@ -50,21 +50,6 @@ class AnsiTextWriter {
   std::string path_;
   FileHandle file_;
   std::optional<std::uintmax_t> append_start_;  // the size to cut back to, for an append
-};
-
-// Reads a file's bytes as they are, chunk by chunk.
-class ByteReader {
- public:
-  // Throws std::system_error naming the call and the path. Only a regular file is read: a
-  // device such as /dev/zero or a pipe might never end, or block the open itself.
-  explicit ByteReader(const std::string& path);
-
-  // Fills the buffer as far as the file allows; returns the number of bytes read, 0 at the end.
-  std::size_t Read(std::span<char> buffer);
-
- private:
-  std::string path_;
-  FileHandle file_;
 };
 
 // Reads a text file line by line. CR LF, a lone CR and a lone LF each end a line; a last line

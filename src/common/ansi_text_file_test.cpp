@@ -8,7 +8,7 @@
 
 #include "fakes/file_size_limit.h"
 #include "fakes/temp_folder.h"
-#include "platform/ansi_codec.h"
+#include "platform/platform.h"
 
 namespace completar {
 namespace {

@@ -5,9 +5,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "common/text.h"
-#include "platform/files.h"
-#include "platform/resource_strings.h"
+#include "base/text.h"
+#include "platform/platform.h"
 
 namespace completar {
 

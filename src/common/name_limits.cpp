@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/text.h"
+#include "base/text.h"
 
 namespace completar {
 

@@ -1,6 +1,6 @@
 #include "common/paths.h"
 
-#include "common/text.h"
+#include "base/text.h"
 #include "platform/platform.h"
 
 namespace completar {

@@ -9,9 +9,9 @@
 
 #include "common/ansi_text_file.h"
 #include "common/name_limits.h"
-#include "common/text.h"
-#include "common/utf16le.h"
-#include "platform/ansi_codec.h"
+#include "base/text.h"
+#include "base/utf16le.h"
+#include "platform/platform.h"
 
 namespace completar {
 

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "common/utf16le.h"
+#include "base/utf16le.h"
 #include "fakes/temp_folder.h"
 
 namespace completar {

@@ -4,8 +4,8 @@
 #include <array>
 #include <stdexcept>
 
-#include "common/text.h"
-#include "platform/ansi_codec.h"
+#include "base/text.h"
+#include "platform/platform.h"
 
 namespace completar {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "common/sql_quoting.h"
-#include "common/text.h"
+#include "base/text.h"
 
 namespace completar {
 

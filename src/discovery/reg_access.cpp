@@ -1,7 +1,7 @@
 #include "discovery/reg_access.h"
 
-#include "common/text.h"
-#include "platform/ansi_codec.h"
+#include "base/text.h"
+#include "platform/platform.h"
 
 namespace completar {
 

@@ -1,7 +1,7 @@
 #include "discovery/sql_instalado.h"
 
-#include "common/text.h"
-#include "platform/sql_server_folders.h"
+#include "base/text.h"
+#include "platform/platform.h"
 
 namespace completar {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/ansi_text_file.h"
-#include "common/text.h"
-#include "platform/files.h"
+#include "base/text.h"
+#include "platform/platform.h"
 
 namespace completar {
 

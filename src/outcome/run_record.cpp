@@ -3,7 +3,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "platform/files.h"
+#include "platform/platform.h"
 
 #ifndef COMPLETAR_VERSION
 #define COMPLETAR_VERSION "desconocida"

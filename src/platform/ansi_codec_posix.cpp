@@ -1,8 +1,8 @@
 #include <array>
 #include <string>
 
-#include "common/text.h"
-#include "platform/ansi_codec.h"
+#include "base/text.h"
+#include "platform/platform.h"
 
 namespace completar {
 

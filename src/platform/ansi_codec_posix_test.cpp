@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "common/text.h"
-#include "platform/ansi_codec.h"
+#include "base/text.h"
+#include "platform/platform.h"
 
 namespace completar {
 namespace {

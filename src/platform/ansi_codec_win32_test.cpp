@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ansi_codec.h"
+#include "platform/platform.h"
 
 namespace completar {
 namespace {

@@ -8,11 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "common/command_line.h"
-#include "common/text.h"
-#include "platform/ansi_codec.h"
-#include "platform/files.h"
-#include "platform/os_error.h"
+#include "base/command_line.h"
+#include "base/text.h"
+#include "platform/platform.h"
 
 namespace completar {
 

@@ -6,8 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/files.h"
-#include "platform/os_error.h"
+#include "platform/platform.h"
 
 namespace completar {
 

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "fakes/temp_folder.h"
-#include "platform/files.h"
+#include "platform/platform.h"
 
 namespace completar {
 namespace {

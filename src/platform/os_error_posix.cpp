@@ -1,4 +1,4 @@
-#include "platform/os_error.h"
+#include "platform/platform.h"
 
 namespace completar {
 

@@ -7,8 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/private_folder.h"
+#include "platform/platform.h"
 
 namespace completar {
 

@@ -3,9 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/platform.h"
 #include "platform/owner_only_win32.h"
-#include "platform/private_folder.h"
 #include "platform/system_error_win32.h"
 #include "platform/utf16_win32.h"
 

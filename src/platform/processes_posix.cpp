@@ -14,10 +14,10 @@
 #include <thread>
 #include <utility>
 
-#include "common/command_line.h"
+#include "base/command_line.h"
 #include "platform/batch_interpreter_posix.h"
 #include "platform/endings_posix.h"
-#include "platform/os_error.h"
+#include "platform/platform.h"
 
 namespace completar {
 

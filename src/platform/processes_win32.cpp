@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "common/command_line.h"
+#include "base/command_line.h"
 #include "platform/handles_win32.h"
 #include "platform/messages_win32.h"
 #include "platform/system_error_win32.h"

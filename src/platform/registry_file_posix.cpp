@@ -3,9 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "common/text.h"
-#include "common/utf16le.h"
-#include "platform/ansi_codec.h"
+#include "base/text.h"
+#include "base/utf16le.h"
 #include "platform/platform.h"
 
 namespace completar {

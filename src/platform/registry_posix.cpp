@@ -3,7 +3,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "common/ansi_text_file.h"
+#include "platform/byte_reader.h"
 #include "platform/registry_file_replace_posix.h"
 
 namespace completar {

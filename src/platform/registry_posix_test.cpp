@@ -12,12 +12,12 @@
 #include <set>
 #include <vector>
 
-#include "common/utf16le.h"
+#include "base/utf16le.h"
 #include "contracts/registry_contract.h"
 #include "fakes/fake_system.h"
 #include "fakes/file_size_limit.h"
 #include "fakes/temp_folder.h"
-#include "platform/ansi_codec.h"
+#include "platform/platform.h"
 #include "platform/registry_file_replace_posix.h"
 
 namespace completar::testing {

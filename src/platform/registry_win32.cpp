@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/ansi_codec.h"
+#include "platform/platform.h"
 
 namespace completar {
 

@@ -6,7 +6,7 @@
 #include <atomic>
 
 #include "contracts/registry_contract.h"
-#include "platform/ansi_codec.h"
+#include "platform/platform.h"
 
 namespace completar::testing {
 namespace {

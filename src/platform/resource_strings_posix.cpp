@@ -1,6 +1,6 @@
 #include <utility>
 
-#include "platform/resource_strings.h"
+#include "platform/platform.h"
 
 namespace completar {
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/resource_strings.h"
+#include "platform/platform.h"
 #include "platform/utf16_win32.h"
 
 namespace completar {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/resource_strings.h"
+#include "platform/platform.h"
 
 namespace completar {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sql_server_folders.h"
+#include "platform/platform.h"
 
 namespace completar {
 

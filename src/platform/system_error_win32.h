@@ -5,7 +5,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/os_error.h"
+#include "platform/platform.h"
 
 namespace completar {
 

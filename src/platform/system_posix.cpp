@@ -8,7 +8,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/os_error.h"
+#include "platform/platform.h"
 
 namespace completar {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/ansi_codec.h"
+#include "platform/platform.h"
 #include "platform/messages_win32.h"
 #include "platform/system_error_win32.h"
 #include "platform/utf16_win32.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/files.h"
+#include "platform/platform.h"
 
 namespace completar {
 namespace {

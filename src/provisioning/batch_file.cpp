@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "common/paths.h"
-#include "common/text.h"
-#include "platform/ansi_codec.h"
+#include "base/text.h"
+#include "platform/platform.h"
 #include "provisioning/run_ending.h"
 
 namespace completar {

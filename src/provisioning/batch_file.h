@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/ansi_text_file.h"
-#include "platform/private_folder.h"
+#include "platform/platform.h"
 #include "provisioning/batch_lines.h"
 
 namespace completar {

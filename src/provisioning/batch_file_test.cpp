@@ -6,7 +6,6 @@
 
 #include "discovery/sql_instalado.h"
 #include "fakes/temp_folder.h"
-#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace completar {

@@ -1,6 +1,6 @@
 #include "provisioning/batch_lines.h"
 
-#include "platform/ansi_codec.h"
+#include "platform/platform.h"
 
 namespace completar {
 

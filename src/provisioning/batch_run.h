@@ -7,7 +7,7 @@
 #include "outcome/run_report.h"
 #include "platform/platform.h"
 #include "provisioning/batch_file.h"
-#include "windows/frm_message.h"
+#include "status_window/frm_message.h"
 
 namespace completar {
 

@@ -8,7 +8,7 @@
 #include "common/sql_quoting.h"
 #include "discovery/sql_instalado.h"
 #include "outcome/query_tool_log.h"
-#include "platform/files.h"
+#include "platform/platform.h"
 #include "provisioning/batch_file.h"
 #include "provisioning/batch_run.h"
 #include "provisioning/login_scripts.h"

@@ -9,8 +9,8 @@
 #include "common/ansi_text_file.h"
 #include "common/sql_quoting.h"
 #include "common/sql_template.h"
-#include "common/text.h"
-#include "platform/files.h"
+#include "base/text.h"
+#include "platform/platform.h"
 #include "provisioning/batch_lines.h"
 #include "provisioning/run_ending.h"
 

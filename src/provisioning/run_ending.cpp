@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/platform.h"
 
 namespace completar {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/ansi_text_file.h"
-#include "platform/files.h"
+#include "platform/platform.h"
 #include "scripts/line_copier.h"
 
 namespace completar {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "platform/ansi_codec.h"
+#include "platform/platform.h"
 
 namespace completar {
 

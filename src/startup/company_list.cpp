@@ -5,9 +5,9 @@
 
 #include "common/ansi_text_file.h"
 #include "common/bas_common.h"
-#include "common/text.h"
+#include "base/text.h"
 #include "discovery/sql_instalado.h"
-#include "platform/ansi_codec.h"
+#include "platform/platform.h"
 
 namespace completar {
 

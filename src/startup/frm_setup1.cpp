@@ -5,7 +5,7 @@
 
 #include "common/bas_common.h"
 #include "common/paths.h"
-#include "common/text.h"
+#include "base/text.h"
 #include "provisioning/run_ending.h"
 #include "startup/company_list.h"
 #include "startup/startup_arguments.h"

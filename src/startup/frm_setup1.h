@@ -12,7 +12,7 @@
 #include "outcome/run_report.h"
 #include "platform/platform.h"
 #include "startup/startup_values.h"
-#include "windows/frm_message.h"
+#include "status_window/frm_message.h"
 
 namespace completar {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "common/text.h"
+#include "base/text.h"
 #include "fakes/fake_processes.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_system.h"

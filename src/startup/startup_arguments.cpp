@@ -1,6 +1,6 @@
 #include "startup/startup_arguments.h"
 
-#include "common/text.h"
+#include "base/text.h"
 
 namespace completar {
 

@@ -19,7 +19,7 @@
 
 #include "discovery/reg_access.h"
 #include "discovery/sql_instalado.h"
-#include "platform/sql_server_folders.h"
+#include "platform/platform.h"
 
 namespace completar::testing {
 

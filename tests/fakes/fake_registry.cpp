@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/text.h"
+#include "base/text.h"
 
 namespace completar::testing {
 

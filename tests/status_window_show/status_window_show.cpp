@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "platform/ansi_codec.h"
+#include "platform/platform.h"
 #include "platform/ui_win32.h"
-#include "windows/frm_message.h"
+#include "status_window/frm_message.h"
 
 int main(int argc, char** argv) {
   using namespace completar;

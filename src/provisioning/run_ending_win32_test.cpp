@@ -8,7 +8,7 @@
 #include "fakes/temp_folder.h"
 #include "platform/ui_win32.h"
 #include "provisioning/run_ending.h"
-#include "windows/frm_message.h"
+#include "status_window/frm_message.h"
 
 namespace completar {
 namespace {

@@ -9,10 +9,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "common/text.h"
+#include "base/text.h"
 #include "platform/utf16_win32.h"
-#include "startup/startup_step.h"
-#include "windows/frm_message.h"
+#include "status_window/frm_message.h"
 #include "wine/test_support_win32.h"
 
 namespace completar {
@@ -188,29 +187,6 @@ TEST_F(Win32StatusWindowTest, PointerShapeHoldsOverTheWindow) {
   EXPECT_EQ(GetCursor(), hourglass);
   ui_.SetPointerShape(0);
   EXPECT_EQ(GetCursor(), arrow);
-}
-
-// The start-up error box, answered by another program as a user would: Retry runs the failed
-// step again, Ignore gives it up.
-TEST_F(Win32StatusWindowTest, StartupErrorBoxAnsweredRetryRetryIgnore) {
-  wchar_t window_class[64] = {};
-  GetClassNameW(window_, window_class, 64);
-  ChildProcess presser("dialog_presser.exe",
-                       "--text \"Fallo de prueba\" --text \"Error inesperado de instalaci\" "
-                       "--owner " +
-                           Utf16ToUtf8(window_class) + " --process " +
-                           std::to_string(GetCurrentProcessId()) + " retry retry ignore");
-  int runs = 0;
-  RunRecord nowhere;
-  RunReport report(nowhere);
-  const bool succeeded = RunStartupStep(ui_, report, [&] {
-    ++runs;
-    throw std::runtime_error("Fallo de prueba");
-  });
-  EXPECT_FALSE(succeeded);
-  EXPECT_TRUE(report.failed());
-  EXPECT_EQ(runs, 3);
-  EXPECT_EQ(presser.Wait(30s), 0ul);
 }
 
 int CALLBACK AddFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM families) {

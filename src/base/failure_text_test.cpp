@@ -1,4 +1,4 @@
-#include "common/failure_text.h"
+#include "base/failure_text.h"
 
 #include <gtest/gtest.h>
 

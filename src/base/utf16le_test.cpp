@@ -1,8 +1,8 @@
-#include "common/utf16le.h"
+#include "base/utf16le.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/ansi_codec.h"
+#include "base/unrepresentable_text_error.h"
 
 namespace completar {
 namespace {

@@ -1,6 +1,6 @@
-#include "common/command_line.h"
+#include "base/command_line.h"
 
-#include "common/text.h"
+#include "base/text.h"
 
 namespace completar {
 

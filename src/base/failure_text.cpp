@@ -1,9 +1,9 @@
-#include "common/failure_text.h"
+#include "base/failure_text.h"
 
 #include <cstring>
 #include <filesystem>
 
-#include "platform/files.h"
+#include "base/utf8_path.h"
 
 namespace completar {
 

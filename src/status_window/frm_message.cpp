@@ -1,4 +1,4 @@
-#include "windows/frm_message.h"
+#include "status_window/frm_message.h"
 
 #include "common/bas_common.h"
 

@@ -1,7 +1,7 @@
-#include "common/utf16le.h"
+#include "base/utf16le.h"
 
-#include "common/text.h"
-#include "platform/ansi_codec.h"
+#include "base/text.h"
+#include "base/unrepresentable_text_error.h"
 
 namespace completar {
 

@@ -1,0 +1,17 @@
+#include "platform/byte_reader.h"
+
+#include <cerrno>
+
+namespace completar {
+
+ByteReader::ByteReader(const std::string& path) : path_(path), file_(OpenFile(path, "rb")) {}
+
+std::size_t ByteReader::Read(std::span<char> buffer) {
+  const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file_.get());
+  if (count < buffer.size() && std::ferror(file_.get())) {
+    throw OsError("leer el archivo", path_, LastRuntimeError());
+  }
+  return count;
+}
+
+}  // namespace completar

@@ -1,0 +1,27 @@
+// Reading a file's bytes as they are.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace completar {
+
+// Reads a file's bytes as they are, chunk by chunk.
+class ByteReader {
+ public:
+  // Throws std::system_error naming the call and the path. Only a regular file is read: a
+  // device such as /dev/zero or a pipe might never end, or block the open itself.
+  explicit ByteReader(const std::string& path);
+
+  // Fills the buffer as far as the file allows; returns the number of bytes read, 0 at the end.
+  std::size_t Read(std::span<char> buffer);
+
+ private:
+  std::string path_;
+  FileHandle file_;
+};
+
+}  // namespace completar
