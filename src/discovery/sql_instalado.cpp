@@ -9,16 +9,10 @@ namespace {
 
 const std::string kServerKey = "SOFTWARE\\Microsoft\\Microsoft SQL Server\\";
 
-std::any ReadMachineSetting(RegAccess& reg, const std::string& name, const std::string& sub_key,
-                            RegistryView view) {
+std::optional<std::string> ReadMachineSetting(RegAccess& reg, const std::string& name,
+                                              const std::string& sub_key, RegistryView view) {
   return reg.GetRegSetting(name,
                            RegArgs{.Key = kHkeyLocalMachine, .SubKey = sub_key, .View = view});
-}
-
-std::string ReadMachineText(RegAccess& reg, const std::string& name, const std::string& sub_key,
-                            RegistryView view) {
-  const std::any value = ReadMachineSetting(reg, name, sub_key, view);
-  return value.has_value() ? std::any_cast<std::string>(value) : std::string();
 }
 
 void DropFinalNul(std::string& text) {
@@ -37,24 +31,26 @@ bool SQLInstalado(RegAccess& reg, std::string& PathSQL, std::string& PathTools,
   // 64-bit view of a 64-bit server.
   const std::string version_key = kServerKey + kInstanceName + "\\MSSQLServer\\CurrentVersion";
   RegistryView found_in = RegistryView::k32Bit;
-  std::any version = ReadMachineSetting(reg, "CurrentVersion", version_key, found_in);
-  if (!version.has_value()) {
+  std::optional<std::string> version =
+      ReadMachineSetting(reg, "CurrentVersion", version_key, found_in);
+  if (!version) {
     found_in = RegistryView::k64Bit;
     version = ReadMachineSetting(reg, "CurrentVersion", version_key, found_in);
   }
-  if (!version.has_value()) return false;
+  if (!version) return false;
   if (view != nullptr) *view = found_in;
-  const std::string version_text = std::any_cast<std::string>(version);
 
-  PathSQL = ReadMachineText(reg, "SQLPath", kServerKey + kInstanceName + "\\Setup", found_in);
+  PathSQL = ReadMachineSetting(reg, "SQLPath", kServerKey + kInstanceName + "\\Setup", found_in)
+                .value_or("");
   if (PathSQL.empty()) {
-    const bool r2 = EqualsIgnoreCase(version_text.substr(0, 5), "10.50");
+    const bool r2 = EqualsIgnoreCase(version->substr(0, 5), "10.50");
     PathSQL = BuiltInInstanceFolder(r2 ? SqlServerRelease::k2008R2 : SqlServerRelease::k2008,
                                     kInstanceName);
   }
   DropFinalNul(PathSQL);
 
-  PathTools = ReadMachineText(reg, "SQLPath", kServerKey + "100\\Tools\\Setup", found_in);
+  PathTools =
+      ReadMachineSetting(reg, "SQLPath", kServerKey + "100\\Tools\\Setup", found_in).value_or("");
   if (PathTools.empty()) PathTools = BuiltInToolsFolder();
   DropFinalNul(PathTools);
   return true;

@@ -359,8 +359,8 @@ TEST(FrmSetup1, HoldsOneRegAccessOverThePlatformRegistry) {
   frmSetup1 form(platform, [](frmSetup1&) {});
   RegAccess& reg = form.reg_access();
   EXPECT_EQ(&form.reg_access(), &reg);
-  reg.OpenRegKey(kHkeyLocalMachine);
-  EXPECT_EQ(registry.calls.size(), 1u);
+  registry.AddValue("SOFTWARE", "Name", kRegSz, std::string("v") + '\0');
+  EXPECT_EQ(reg.GetRegSetting("Name", {.Key = kHkeyLocalMachine, .SubKey = "SOFTWARE"}), "v");
 }
 
 }  // namespace
