@@ -54,51 +54,51 @@ auto RegAccess::WithKey(const RegArgs& where, std::uint32_t access, std::uint32_
   RegHandle handle = OpenRegKey(*where.Key, where.SubKey, access, {}, where.View);
   // The key is closed whatever happens while it is used.
   struct Closer {
-    RegAccess& access;
+    RegAccess& owner;
     RegHandle& handle;
-    ~Closer() { access.CloseRegKey(handle); }
+    ~Closer() { owner.CloseRegKey(handle); }
   } closer{*this, handle};
   return Through(handle, where.View, right, operation);
 }
 
-std::optional<std::string> RegAccess::GetRegSetting(const std::string& Name, const RegArgs& where) {
+std::optional<std::string> RegAccess::GetRegSetting(const std::string& name, const RegArgs& where) {
   const RegistryRead read = WithKey(where, kKeyRead, kKeyQueryValue, [&](const RegistryKey& key) {
-    return registry_.ReadValue(key, Name);
+    return registry_.ReadValue(key, name);
   });
   std::string bytes = read.value.bytes;
   if (read.status != kErrorSuccess || bytes.size() > kReadBufferSize) return std::nullopt;
   if (bytes.empty()) {
     throw std::invalid_argument("Llamada a procedimiento o argumento no válidos: el valor \"" +
-                                Name + "\" del registro no contiene datos.");
+                                name + "\" del registro no contiene datos.");
   }
   // The size counts the terminating NUL; only that one character is dropped.
   bytes.pop_back();
   return Trim(AnsiToUtf8(bytes));
 }
 
-std::any RegAccess::GetRegSetting(const std::string& Name, const RegArgs& where,
-                                  const std::any& DefaultValue) {
-  const std::optional<std::string> text = GetRegSetting(Name, where);
-  return text ? std::any(*text) : DefaultValue;
+std::any RegAccess::GetRegSetting(const std::string& name, const RegArgs& where,
+                                  const std::any& default_value) {
+  const std::optional<std::string> text = GetRegSetting(name, where);
+  return text ? std::any(*text) : default_value;
 }
 
-long RegAccess::SetRegSetting(const std::string& Name, const std::string& Data,
+long RegAccess::SetRegSetting(const std::string& name, const std::string& data,
                               const RegArgs& where) {
-  std::string bytes = Utf8ToAnsi(Data);
+  std::string bytes = Utf8ToAnsi(data);
   bytes += '\0';
   return WithKey(where, kKeyWrite, kKeySetValue,
-                 [&](const RegistryKey& key) { return registry_.WriteText(key, Name, bytes); });
+                 [&](const RegistryKey& key) { return registry_.WriteText(key, name, bytes); });
 }
 
-RegHandle RegAccess::OpenRegKey(RegHandle Key, const std::optional<std::string>& SubKey,
-                                const std::optional<std::uint32_t>& Access, const std::any&,
-                                RegistryView View) {
+RegHandle RegAccess::OpenRegKey(RegHandle key, const std::optional<std::string>& sub_key,
+                                const std::optional<std::uint32_t>& access, const std::any&,
+                                RegistryView view) {
   try {
-    const auto parent = Find(Key, View);
+    const auto parent = Find(key, view);
     if (!parent) return 0;
     // A key opened under an opened key stays in that key's view.
-    OpenedKey opened{{JoinKeyPath(parent->key.path, SubKey.value_or("")), parent->key.view},
-                     Access.value_or(kKeyRead)};
+    OpenedKey opened{{JoinKeyPath(parent->key.path, sub_key.value_or("")), parent->key.view},
+                     access.value_or(kKeyRead)};
     if (registry_.OpenStatus(opened.key, opened.access) != kErrorSuccess) return 0;
     const RegHandle handle = next_handle_;
     next_handle_ += kHandleStep;
@@ -110,10 +110,10 @@ RegHandle RegAccess::OpenRegKey(RegHandle Key, const std::optional<std::string>&
   }
 }
 
-long RegAccess::CloseRegKey(RegHandle& Key) {
+long RegAccess::CloseRegKey(RegHandle& key) {
   // Closing is best effort: a handle that is not open (0 included) is ignored, and a predefined
   // root stays open for the whole process.
-  open_keys_.erase(Key);
+  open_keys_.erase(key);
   return 0;
 }
 

@@ -45,21 +45,21 @@ class RegAccess {
   // The text of the value with blanks trimmed (a value of 256 characters or more does not fit
   // and counts as absent), or nothing when it cannot be read. Throws std::invalid_argument for a
   // value that holds no bytes.
-  std::optional<std::string> GetRegSetting(const std::string& Name, const RegArgs& where = {});
-  // The same, with a copy of DefaultValue, of whatever type, in place of nothing.
-  std::any GetRegSetting(const std::string& Name, const RegArgs& where,
-                         const std::any& DefaultValue);
+  std::optional<std::string> GetRegSetting(const std::string& name, const RegArgs& where = {});
+  // The same, with a copy of `default_value`, of whatever type, in place of nothing.
+  std::any GetRegSetting(const std::string& name, const RegArgs& where,
+                         const std::any& default_value);
 
-  // Writes Data as a REG_SZ value into an existing key; returns the status of the write.
-  long SetRegSetting(const std::string& Name, const std::string& Data, const RegArgs& where = {});
+  // Writes `data` as a REG_SZ value into an existing key; returns the status of the write.
+  long SetRegSetting(const std::string& name, const std::string& data, const RegArgs& where = {});
 
-  // The handle of the opened key, or 0. Access defaults to KEY_READ. Never throws.
-  RegHandle OpenRegKey(RegHandle Key, const std::optional<std::string>& SubKey = {},
-                       const std::optional<std::uint32_t>& Access = {},
-                       const std::any& Reserved = {}, RegistryView View = kRegAccessDefaultView);
+  // The handle of the opened key, or 0. `access` defaults to KEY_READ. Never throws.
+  RegHandle OpenRegKey(RegHandle key, const std::optional<std::string>& sub_key = {},
+                       const std::optional<std::uint32_t>& access = {},
+                       const std::any& reserved = {}, RegistryView view = kRegAccessDefaultView);
 
-  // Closes the key, ignoring any failure; Key keeps its value. Always returns 0.
-  long CloseRegKey(RegHandle& Key);
+  // Closes the key, ignoring any failure; `key` keeps its value. Always returns 0.
+  long CloseRegKey(RegHandle& key);
 
  private:
   struct OpenedKey {

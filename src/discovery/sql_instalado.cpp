@@ -25,7 +25,7 @@ std::string LocalServer(const std::string& computer_name) {
   return computer_name + "\\" + kInstanceName;
 }
 
-bool SQLInstalado(RegAccess& reg, std::string& PathSQL, std::string& PathTools,
+bool SQLInstalado(RegAccess& reg, std::string& path_sql, std::string& path_tools,
                   RegistryView* view) {
   // The 32-bit view first, where a 32-bit server on 64-bit Windows registers itself, then the
   // 64-bit view of a 64-bit server.
@@ -40,19 +40,19 @@ bool SQLInstalado(RegAccess& reg, std::string& PathSQL, std::string& PathTools,
   if (!version) return false;
   if (view != nullptr) *view = found_in;
 
-  PathSQL = ReadMachineSetting(reg, "SQLPath", kServerKey + kInstanceName + "\\Setup", found_in)
-                .value_or("");
-  if (PathSQL.empty()) {
+  path_sql = ReadMachineSetting(reg, "SQLPath", kServerKey + kInstanceName + "\\Setup", found_in)
+                 .value_or("");
+  if (path_sql.empty()) {
     const bool r2 = EqualsIgnoreCase(version->substr(0, 5), "10.50");
-    PathSQL = BuiltInInstanceFolder(r2 ? SqlServerRelease::k2008R2 : SqlServerRelease::k2008,
-                                    kInstanceName);
+    path_sql = BuiltInInstanceFolder(r2 ? SqlServerRelease::k2008R2 : SqlServerRelease::k2008,
+                                     kInstanceName);
   }
-  DropFinalNul(PathSQL);
+  DropFinalNul(path_sql);
 
-  PathTools =
+  path_tools =
       ReadMachineSetting(reg, "SQLPath", kServerKey + "100\\Tools\\Setup", found_in).value_or("");
-  if (PathTools.empty()) PathTools = BuiltInToolsFolder();
-  DropFinalNul(PathTools);
+  if (path_tools.empty()) path_tools = BuiltInToolsFolder();
+  DropFinalNul(path_tools);
   return true;
 }
 
