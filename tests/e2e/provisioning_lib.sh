@@ -1,4 +1,5 @@
-# What a provisioning run must leave behind, shared by the POSIX and the Wine end-to-end tests.
+# What a provisioning run must leave behind, shared by the POSIX and the Wine end-to-end tests;
+# what the stand-ins received is compared with the files in expected/ (see its README).
 # The caller sets APP (the program's folder as the program names it), TOOLS (the output folder as
 # the program names it, with its final separator), SEP (the separator between folder and name),
 # TOOLS_DIR (the output folder on this machine) and work (the test's folder: the stand-in's
@@ -38,7 +39,6 @@ Windows Registry Editor Version 5.00
 REG
 }
 
-# The expected files: what the stand-ins must have received, written out in full.
 EXPECTED=$(dirname "${BASH_SOURCE[0]}")/expected
 
 # fill_in FILE NAME=VALUE...: the expected FILE with each @NAME@ replaced by VALUE exactly as it
