@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "common/ansi_text_file.h"
 #include "base/text.h"
+#include "common/ansi_text_file.h"
 #include "platform/platform.h"
 
 namespace completar {

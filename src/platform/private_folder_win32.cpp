@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/platform.h"
 #include "platform/owner_only_win32.h"
+#include "platform/platform.h"
 #include "platform/system_error_win32.h"
 #include "platform/utf16_win32.h"
 

@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/text.h"
 #include "common/bas_common.h"
 #include "common/paths.h"
-#include "base/text.h"
 #include "provisioning/run_ending.h"
 #include "startup/company_list.h"
 #include "startup/startup_arguments.h"
