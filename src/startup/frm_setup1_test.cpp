@@ -39,6 +39,8 @@ struct StartupRun {
   int provisioning_calls = 0;
   std::function<void()> provisioning_body = [] {};
   Settings settings_at_provisioning;
+  StartupValues values_at_provisioning;
+  std::vector<const RegAccess*> reg_access_at_provisioning;
 
   explicit StartupRun(const std::string& argument_text) {
     system.argument_text = InProgramFolder(argument_text);
@@ -66,13 +68,15 @@ struct StartupRun {
   std::string Record() const { return ReadFileBytes(program_folder / "completar-instalacion.log"); }
 
   std::pair<int, StartupValues> Load() {
-    frmSetup1 form(platform, [this](frmSetup1& loaded) {
+    frmSetup1 form(platform, [this](const ProvisioningContext& context) {
       ++provisioning_calls;
-      settings_at_provisioning = loaded.settings();
+      settings_at_provisioning = context.settings;
+      values_at_provisioning = context.values;
+      reg_access_at_provisioning.push_back(&context.reg_access);
       provisioning_body();
     });
     const int status = form.Form_Load();
-    return {status, form.values};
+    return {status, form.values()};
   }
 };
 
@@ -350,17 +354,17 @@ TEST(FormLoadSettings, AMissingFileCanBeAborted) {
   EXPECT_EQ(run.provisioning_calls, 0);
 }
 
-TEST(FrmSetup1, HoldsOneRegAccessOverThePlatformRegistry) {
-  FakeSystem system;
-  FakeUi ui;
-  testing::FakeRegistry registry;
-  FakeProcesses processes;
-  Platform platform{system, ui, registry, processes};
-  frmSetup1 form(platform, [](frmSetup1&) {});
-  RegAccess& reg = form.reg_access();
-  EXPECT_EQ(&form.reg_access(), &reg);
-  reg.OpenRegKey(kHkeyLocalMachine);
-  EXPECT_EQ(registry.calls.size(), 1u);
+// Provisioning gets the values start-up settled, and the same registry wrapper on every try.
+TEST(FormLoadTest, ProvisioningGetsTheSettledValuesAndOneRegAccess) {
+  StartupRun run("SRV@Empresa1@u@p@");
+  run.provisioning_body = [] { throw std::runtime_error("no se pudo"); };
+  run.ui.answers = {kIdRetry, kIdIgnore};
+  run.Load();
+  EXPECT_EQ(run.values_at_provisioning.Servidor, "SRV");
+  EXPECT_EQ(run.values_at_provisioning.BaseDatos, "Empresa1");
+  EXPECT_EQ(run.values_at_provisioning.RutaApp, run.program_folder.path());
+  ASSERT_EQ(run.reg_access_at_provisioning.size(), 2u);
+  EXPECT_EQ(run.reg_access_at_provisioning[0], run.reg_access_at_provisioning[1]);
 }
 
 }  // namespace
