@@ -264,8 +264,11 @@ class PrivateFolder {
 // platforms, or a Windows system error code (see system_error_win32.h) on Windows.
 ReadableSystemError OsError(std::string_view attempt, std::string_view path, std::error_code code);
 
+// The code of a failed C runtime call, an errno value.
+inline std::error_code RuntimeError(int error) { return {error, std::generic_category()}; }
+
 // The code of the C runtime call that has just failed.
-inline std::error_code LastRuntimeError() { return {errno, std::generic_category()}; }
+inline std::error_code LastRuntimeError() { return RuntimeError(errno); }
 
 // ---- String table -------------------------------------------------------------------------------
 
