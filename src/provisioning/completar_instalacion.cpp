@@ -1,9 +1,9 @@
 #include "provisioning/completar_instalacion.h"
 
-#include <charconv>
 #include <chrono>
 #include <string>
 
+#include "base/whole_number.h"
 #include "common/bas_common.h"
 #include "common/sql_quoting.h"
 #include "discovery/sql_instalado.h"
@@ -29,12 +29,10 @@ constexpr char kWaitVariable[] = "COMPLETAR_WAIT_MS";
 // milliseconds, 12 seconds otherwise.
 std::chrono::milliseconds WaitAfterBatchRun(System& system) {
   const std::optional<std::string> text = system.EnvironmentVariable(kWaitVariable);
-  if (!text) return kWaitAfterBatchRun;
-  unsigned milliseconds = 0;
-  const auto [end, error] =
-      std::from_chars(text->data(), text->data() + text->size(), milliseconds);
-  if (error != std::errc() || end != text->data() + text->size()) return kWaitAfterBatchRun;
-  return std::chrono::milliseconds(milliseconds);
+  const std::optional<unsigned> milliseconds =
+      text ? ParseWholeNumber<unsigned>(*text) : std::nullopt;
+  if (!milliseconds) return kWaitAfterBatchRun;
+  return std::chrono::milliseconds(*milliseconds);
 }
 
 void ShowStatus(frmMessage& window, const std::string& text) {

@@ -84,7 +84,8 @@ void frmSetup1::ShowOutcome() {
   try {
     status_window_.Hide();
     if (!quiet_)
-      ShowMessage(platform_.ui, report_.MessageText(), kMbOk | kMbIconWarning, kProgramName);
+      ShowMessage(platform_.ui, report_.MessageText(),
+                  MessageBoxStyle::kOk | MessageBoxStyle::kIconWarning, kProgramName);
   } catch (const std::exception&) {
     // The record holds it all; the message is a courtesy.
   }
