@@ -35,9 +35,6 @@ class frmSetup1 {
   // unattended mode).
   int Form_Load();
 
-  // What start-up read from the command line and settled.
-  const StartupValues& values() const { return values_; }
-
  private:
   void OpenRunRecord();
   void ReadCommandLine();
@@ -47,7 +44,7 @@ class frmSetup1 {
 
   Platform& platform_;
   Provisioning completar_instalacion_;
-  StartupValues values_;
+  StartupValues values_;  // read from the command line, handed to provisioning
   frmMessage status_window_;
   RegAccess reg_access_;
   // The passwords of the fixed logins, loaded from the file beside the program.
