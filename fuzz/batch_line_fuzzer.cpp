@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "common/ansi_text_file.h"
 #include "base/command_line.h"
+#include "common/ansi_text_file.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_folder.h"
-#include "platform/platform.h"
 #include "platform/batch_interpreter_posix.h"
+#include "platform/platform.h"
 #include "provisioning/batch_lines.h"
 
 namespace {

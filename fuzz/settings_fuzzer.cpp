@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/settings.h"
 #include "base/text.h"
+#include "common/settings.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_folder.h"
 #include "platform/platform.h"

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "common/ansi_text_file.h"
-#include "common/name_limits.h"
 #include "base/text.h"
 #include "base/utf16le.h"
+#include "common/ansi_text_file.h"
+#include "common/name_limits.h"
 #include "platform/platform.h"
 
 namespace completar {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "common/sql_quoting.h"
 #include "base/text.h"
+#include "common/sql_quoting.h"
 
 namespace completar {
 

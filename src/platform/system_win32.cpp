@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "platform/platform.h"
 #include "platform/messages_win32.h"
+#include "platform/platform.h"
 #include "platform/system_error_win32.h"
 #include "platform/utf16_win32.h"
 

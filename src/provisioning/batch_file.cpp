@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "common/paths.h"
 #include "base/text.h"
+#include "common/paths.h"
 #include "platform/platform.h"
 #include "provisioning/run_ending.h"
 
@@ -35,10 +35,10 @@ std::string FolderPrefix(std::string_view folder) {
   return WithFinalSeparator(unquoted);
 }
 
-void BatchFile::Create(const std::string& PathTools, const std::string& RutaApp) {
-  output_folder_ = FolderPrefix(PathTools);
+void BatchFile::Create(const std::string& tools_folder, const std::string& working_folder) {
+  output_folder_ = FolderPrefix(tools_folder);
   if (!FolderTakesFiles(output_folder_)) {
-    output_folder_ = FolderPrefix(RutaApp);
+    output_folder_ = FolderPrefix(working_folder);
     if (!FolderTakesFiles(output_folder_)) {
       throw std::runtime_error("No se pueden crear archivos en " + output_folder_ + ".");
     }

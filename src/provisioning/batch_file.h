@@ -27,7 +27,7 @@ class BatchFile {
   // folder, which the login scripts share: they hold passwords, and the output folder may be
   // one that other accounts can write to. Throws when neither place takes files, or the private
   // folder or the file cannot be created.
-  void Create(const std::string& PathTools, const std::string& RutaApp);
+  void Create(const std::string& tools_folder, const std::string& working_folder);
 
   // The folder to which the logs' names are appended.
   const std::string& output_folder() const { return output_folder_; }

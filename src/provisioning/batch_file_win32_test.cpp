@@ -1,5 +1,3 @@
-#include "provisioning/batch_file.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,6 +6,7 @@
 #include "fakes/temp_folder.h"
 #include "platform/platform.h"
 #include "platform/utf16_win32.h"
+#include "provisioning/batch_file.h"
 
 namespace completar {
 namespace {

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/text.h"
 #include "common/ansi_text_file.h"
 #include "common/sql_quoting.h"
 #include "common/sql_template.h"
-#include "base/text.h"
 #include "platform/platform.h"
 #include "provisioning/batch_lines.h"
 #include "provisioning/run_ending.h"

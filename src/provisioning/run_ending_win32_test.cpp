@@ -1,11 +1,10 @@
-#include "platform/endings_win32.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <filesystem>
 
 #include "fakes/temp_folder.h"
+#include "platform/endings_win32.h"
 #include "platform/ui_win32.h"
 #include "provisioning/run_ending.h"
 #include "status_window/frm_message.h"

@@ -54,11 +54,12 @@ void RemoveOutput(const std::string& output_path) noexcept {
 }  // namespace
 
 std::optional<std::string> AddLineToFile(Ui& ui, const std::string& program_folder,
-                                         const std::string& filePath, const std::string& newLine,
-                                         const std::string& ArchSalida) {
-  const std::string output_path = program_folder + kPathSeparator + ArchSalida;
+                                         const std::string& source_path,
+                                         const std::string& first_line,
+                                         const std::string& output_name) {
+  const std::string output_path = program_folder + kPathSeparator + output_name;
   try {
-    CopyWithFirstLine(ui, filePath, newLine, output_path);
+    CopyWithFirstLine(ui, source_path, first_line, output_path);
     return std::nullopt;
   } catch (const std::exception& e) {
     ui.ShowMessageBox(std::string("Ocurrió un error: ") + e.what(),

@@ -11,7 +11,7 @@
 namespace completar {
 
 // The copy is the program's folder, a separator (always, also after a root folder's own) and
-// `ArchSalida`. In the source, CR and CR LF end a line, a lone LF does not, and a last line
+// `output_name`. In the source, CR and CR LF end a line, a lone LF does not, and a last line
 // without an end is a line too; every line of the copy ends with CR LF, and "ÿþ" is removed
 // from every line whatever its letter case. The copy streams: memory does not grow with the
 // file, and the status window is given its pending messages every few tens of milliseconds.
@@ -20,7 +20,8 @@ namespace completar {
 // that name left from an earlier run, so that no stale copy is ever run in its place. Returns
 // the failure's description, or nothing when the copy was made.
 std::optional<std::string> AddLineToFile(Ui& ui, const std::string& program_folder,
-                                         const std::string& filePath, const std::string& newLine,
-                                         const std::string& ArchSalida);
+                                         const std::string& source_path,
+                                         const std::string& first_line,
+                                         const std::string& output_name);
 
 }  // namespace completar

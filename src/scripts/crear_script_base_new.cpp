@@ -88,11 +88,11 @@ constexpr std::array<std::string_view, 19> kCreateStatisticsLines = {
 
 }  // namespace
 
-void CrearScriptBaseNew(const std::string& program_folder, const std::string& BaseDatos) {
-  CheckDatabaseFileName(BaseDatos);
+void CrearScriptBaseNew(const std::string& program_folder, const std::string& database) {
+  CheckDatabaseFileName(database);
   const std::string folder = WithFinalSeparator(program_folder);
 
-  const TemplateValue values[] = {{"BASE", BaseDatos}};
+  const TemplateValue values[] = {{"BASE", database}};
   AnsiTextWriter first(folder + kCreateDatabaseScript, WriteMode::kTruncate);
   first.Write(RenderSqlTemplate(kCreateDatabaseLines, values));
   first.WriteLine("");

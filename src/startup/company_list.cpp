@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/text.h"
 #include "common/ansi_text_file.h"
 #include "common/bas_common.h"
-#include "base/text.h"
 #include "discovery/sql_instalado.h"
 #include "platform/platform.h"
 
@@ -32,20 +32,21 @@ bool IsLocalEntry(const std::string& line, const std::string& local_server) {
 
 }  // namespace
 
-void AltaEmpresa(const std::string& ArchivoBases, const std::string& NombreAMostrar,
-                 const std::string& NombreDB, const std::string& Usuario, const std::string& Pass,
-                 const std::string& Server, const std::string& IpRemota, bool esOracle) {
-  const std::string port = IpRemota.empty() ? kPortSuffix : "/" + IpRemota + kPortSuffix;
-  const std::string server = esOracle ? "#" + Server : Server;
-  const std::string line = Trim(NombreAMostrar) + "," + Trim(NombreDB) + "," + Trim(Usuario) + "," +
-                           Trim(Codifica(Pass)) + "," + Trim(server) + port;
-  AnsiTextWriter list(ArchivoBases, WriteMode::kAppend);
+void AltaEmpresa(const std::string& list_path, const std::string& display_name,
+                 const std::string& database, const std::string& login, const std::string& password,
+                 const std::string& server, const std::string& remote_address, bool is_oracle) {
+  const std::string port =
+      remote_address.empty() ? kPortSuffix : "/" + remote_address + kPortSuffix;
+  const std::string server_field = is_oracle ? "#" + server : server;
+  const std::string line = Trim(display_name) + "," + Trim(database) + "," + Trim(login) + "," +
+                           Trim(Codifica(password)) + "," + Trim(server_field) + port;
+  AnsiTextWriter list(list_path, WriteMode::kAppend);
   list.WriteLine(line);
   list.Close();
 }
 
-std::string Codifica(std::string_view Palabra) {
-  const std::string ansi = Utf8ToAnsi(Palabra);
+std::string Codifica(std::string_view text) {
+  const std::string ansi = Utf8ToAnsi(text);
   if (ansi.size() > kMaxPasswordLength) {
     throw std::length_error("La clave que se ha de codificar tiene más de 32767 caracteres.");
   }
@@ -69,10 +70,10 @@ bool ExisteEmpresaLocal(const std::string& path, const std::string& computer_nam
   return found;
 }
 
-void RunCompanyListStep(const std::string& folder_prefix, System& system, std::string& ArchivoBases,
+void RunCompanyListStep(const std::string& folder_prefix, System& system, std::string& list_path,
                         const StartupStepRunner& step) {
   const std::string path = folder_prefix + kCompanyListFileName;
-  ArchivoBases = path;
+  list_path = path;
   if (!FileIsPresent(path)) {
     step([&] { AppendLocalEntry(path, system); });
     return;

@@ -13,16 +13,16 @@ namespace completar {
 
 inline constexpr char kCompanyListFileName[] = "Bases.TXT";
 
-// Appends one entry line to the list at `ArchivoBases`, creating the file when it is missing.
+// Appends one entry line to the list at `list_path`, creating the file when it is missing.
 // Throws when the password cannot be encoded or the file cannot be written.
-void AltaEmpresa(const std::string& ArchivoBases, const std::string& NombreAMostrar,
-                 const std::string& NombreDB, const std::string& Usuario, const std::string& Pass,
-                 const std::string& Server, const std::string& IpRemota, bool esOracle);
+void AltaEmpresa(const std::string& list_path, const std::string& display_name,
+                 const std::string& database, const std::string& login, const std::string& password,
+                 const std::string& server, const std::string& remote_address, bool is_oracle);
 
 // The password as the list stores it: per character from the last to the first, its ANSI code
 // plus the number of characters, in at least three decimal digits. Throws for more than 32767
 // characters; the message does not show the text.
-std::string Codifica(std::string_view Palabra);
+std::string Codifica(std::string_view text);
 
 // True when the list holds the local company database on this computer's instance. Throws when
 // the file cannot be read.
@@ -32,9 +32,9 @@ bool ExisteEmpresaLocal(const std::string& path, const std::string& computer_nam
 using StartupStepRunner = std::function<bool(const std::function<void()>&)>;
 
 // Makes sure the list in the folder (given with its final separator) holds the local entry,
-// appending it when it is missing. Each part runs as its own start-up step; `ArchivoBases`
+// appending it when it is missing. Each part runs as its own start-up step; `list_path`
 // receives the list's path.
-void RunCompanyListStep(const std::string& folder_prefix, System& system, std::string& ArchivoBases,
+void RunCompanyListStep(const std::string& folder_prefix, System& system, std::string& list_path,
                         const StartupStepRunner& step);
 
 }  // namespace completar

@@ -1,5 +1,3 @@
-#include "startup/startup_step.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -7,6 +5,7 @@
 
 #include "platform/ui_win32.h"
 #include "platform/utf16_win32.h"
+#include "startup/startup_step.h"
 #include "status_window/frm_message.h"
 #include "wine/test_support_win32.h"
 

@@ -1,5 +1,3 @@
-#include "platform/ui_win32.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "platform/ui_win32.h"
 #include "platform/utf16_win32.h"
 #include "status_window/frm_message.h"
 #include "wine/test_support_win32.h"
