@@ -84,6 +84,7 @@ struct StartupRun {
 };
 
 struct CommandLineCase {
+  const char* name;  // of the test
   const char* argument_text;
   const char* servidor;
   const char* base_datos;
@@ -92,6 +93,8 @@ struct CommandLineCase {
   const char* ruta_app;
   int error_messages;  // each answered Ignore
 };
+
+void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << '"' << c.argument_text << '"'; }
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
 
@@ -119,38 +122,46 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, CommandLineTest,
     ::testing::Values(
         // Blank: everything from the program's folder.
-        CommandLineCase{"", "", "", "", "", "/prog", 0},
-        CommandLineCase{"   ", "", "", "", "", "/prog", 0},
+        CommandLineCase{"Blank", "", "", "", "", "", "/prog", 0},
+        CommandLineCase{"OnlyBlanks", "   ", "", "", "", "", "/prog", 0},
         // Path form, in any letter case, value untrimmed and unchanged. A working folder that
         // does not exist as written makes the company-list step fail once.
-        CommandLineCase{"Ruta:/prog/app", "", "", "", "", "/prog/app", 0},
-        CommandLineCase{"ruta:/prog/app/", "", "", "", "", "/prog/app/", 0},
-        CommandLineCase{"RUTA: /prog/app", "", "", "", "", " /prog/app", 1},
-        CommandLineCase{"Ruta:", "", "", "", "", "/prog", 0},
-        CommandLineCase{"Ruta:   ", "", "", "", "", "/prog", 0},
+        CommandLineCase{"PathForm", "Ruta:/prog/app", "", "", "", "", "/prog/app", 0},
+        CommandLineCase{"PathFormLowerCaseFinalSlash", "ruta:/prog/app/", "", "", "", "",
+                        "/prog/app/", 0},
+        CommandLineCase{"PathFormBlankKept", "RUTA: /prog/app", "", "", "", "", " /prog/app", 1},
+        CommandLineCase{"PathFormEmpty", "Ruta:", "", "", "", "", "/prog", 0},
+        CommandLineCase{"PathFormOnlyBlanks", "Ruta:   ", "", "", "", "", "/prog", 0},
         // The value starts after the first colon of the whole text.
-        CommandLineCase{"X:1 Ruta:/prog/app", "", "", "", "", "1 Ruta:/prog/app", 1},
+        CommandLineCase{"ValueAfterFirstColon", "X:1 Ruta:/prog/app", "", "", "", "",
+                        "1 Ruta:/prog/app", 1},
         // One pair of quotes around the folder, or around the whole text as launchers quote a
         // path with blanks, is not part of the folder; other quotes stay.
-        CommandLineCase{"\"Ruta:/prog/app\"", "", "", "", "", "/prog/app", 0},
-        CommandLineCase{"ruta:\"/prog/app/\"", "", "", "", "", "/prog/app/", 0},
-        CommandLineCase{"\"Ruta:\"/prog/app\"\"", "", "", "", "", "\"/prog/app\"", 1},
-        CommandLineCase{"Ruta: \"/prog/app\"", "", "", "", "", " \"/prog/app\"", 1},
-        CommandLineCase{"Ruta:/prog/app\"", "", "", "", "", "/prog/app\"", 1},
-        CommandLineCase{"\"X:1 Ruta:/prog/app\"", "", "", "", "", "1 Ruta:/prog/app", 1},
-        CommandLineCase{"\"Ruta:\"", "", "", "", "", "/prog", 0},
+        CommandLineCase{"WholeTextQuoted", "\"Ruta:/prog/app\"", "", "", "", "", "/prog/app", 0},
+        CommandLineCase{"FolderQuoted", "ruta:\"/prog/app/\"", "", "", "", "", "/prog/app/", 0},
+        CommandLineCase{"QuotesInsideWholeTextQuotes", "\"Ruta:\"/prog/app\"\"", "", "", "", "",
+                        "\"/prog/app\"", 1},
+        CommandLineCase{"QuotedFolderAfterBlank", "Ruta: \"/prog/app\"", "", "", "", "",
+                        " \"/prog/app\"", 1},
+        CommandLineCase{"UnpairedQuote", "Ruta:/prog/app\"", "", "", "", "", "/prog/app\"", 1},
+        CommandLineCase{"WholeTextQuotedValueAfterFirstColon", "\"X:1 Ruta:/prog/app\"", "", "", "",
+                        "", "1 Ruta:/prog/app", 1},
+        CommandLineCase{"WholeTextQuotedEmptyPath", "\"Ruta:\"", "", "", "", "", "/prog", 0},
         // "@" and "Ruta:" together: the path form wins, no field is read.
-        CommandLineCase{"a@b@c@d@Ruta:/prog/app", "", "", "", "", "/prog/app", 0},
+        CommandLineCase{"PathFormWinsOverFields", "a@b@c@d@Ruta:/prog/app", "", "", "", "",
+                        "/prog/app", 0},
         // Field form: values exactly as written, blanks included.
-        CommandLineCase{"PC02\\DIDEVUR@Ventas@ usr @p w@", "PC02\\DIDEVUR", "Ventas", " usr ",
-                        "p w", "/prog", 0},
-        CommandLineCase{"s@d@u@p@x@extra@more", "s", "d", "u", "p", "/prog", 0},
-        CommandLineCase{"@d@u@p@", "", "d", "u", "p", "/prog", 0},
-        CommandLineCase{" @d@u@p@", " ", "d", "u", "p", "/prog", 0},
+        CommandLineCase{"FieldsWithBlanks", "PC02\\DIDEVUR@Ventas@ usr @p w@", "PC02\\DIDEVUR",
+                        "Ventas", " usr ", "p w", "/prog", 0},
+        CommandLineCase{"ExtraFieldsIgnored", "s@d@u@p@x@extra@more", "s", "d", "u", "p", "/prog",
+                        0},
+        CommandLineCase{"EmptyServer", "@d@u@p@", "", "d", "u", "p", "/prog", 0},
+        CommandLineCase{"BlankServer", " @d@u@p@", " ", "d", "u", "p", "/prog", 0},
         // Missing fields: one message each, Ignore leaves the value empty.
-        CommandLineCase{"s@d@u@p", "s", "d", "u", "p", "/prog", 1},
-        CommandLineCase{"s@d", "s", "d", "", "", "/prog", 3},
-        CommandLineCase{"solo", "solo", "", "", "", "/prog", 4}));
+        CommandLineCase{"FourFields", "s@d@u@p", "s", "d", "u", "p", "/prog", 1},
+        CommandLineCase{"TwoFields", "s@d", "s", "d", "", "", "/prog", 3},
+        CommandLineCase{"OneField", "solo", "solo", "", "", "", "/prog", 4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormLoadTest, ShowsTheStatusWindowBeforeProvisioningAndPaintsIt) {
   StartupRun run("");

@@ -34,8 +34,7 @@ accepted() {
   run "$1@$2@$3@$4@"
   expect_status 0 "$status" "$what"
   SECRETS=$(secrets_folder)
-  expected_record named "$1" "$3" "$4" >"$work/expected-record.txt"
-  expect_same_bytes "$work/record.txt" "$work/expected-record.txt" "query-tool runs ($what)"
+  expect_record named "$1" "$3" "$4" "$what"
   cmd_safe "$work/captured.bat"
   canary_safe "$what"
 }

@@ -47,13 +47,13 @@ run() {
     ./completar-instalacion "$@" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
 }
 
-# check_run SET SERVER LOGIN PASSWORD [NAME]: everything a finished run leaves, values as typed.
+# check_run SET SERVER LOGIN PASSWORD [NAME [SERVER LOGIN PASSWORD]]: everything a finished run
+# leaves, values as typed (and as RegSQL.BAT writes them, where given; see check_job).
 check_run() {
   local set=$1 name=${5:-RAZEVOVUZAZ}
   expect_status 0 "$status" "$set set"
-  check_job "$set" "$2" "$3" "$4" "$name"
-  expected_net "$login_mode_before" >"$work/expected-net.txt"
-  expect_same_bytes "$work/net.txt" "$work/expected-net.txt" "service starts"
+  check_job "$set" "$2" "$3" "$4" "$name" "${@:6}"
+  expect_net "$login_mode_before"
   expect_contains "$work/app/registry.reg" '"LoginMode"="2"'
   printf '%s\n' "Copiando Bases de Datos" "Iniciando Servicios de SQL SERVER" "Inicializando Base" \
     "Reconfigurando el Servidor" "Creando Base de Datos" "Creando Usuarios principales" \

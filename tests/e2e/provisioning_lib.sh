@@ -1,4 +1,5 @@
-# What a provisioning run must leave behind, shared by the POSIX and the Wine end-to-end tests.
+# What a provisioning run must leave behind, shared by the POSIX and the Wine end-to-end tests;
+# what the stand-ins received is compared with the files in expected/ (see its README).
 # The caller sets APP (the program's folder as the program names it), TOOLS (the output folder as
 # the program names it, with its final separator), SEP (the separator between folder and name),
 # TOOLS_DIR (the output folder on this machine) and work (the test's folder: the stand-in's
@@ -38,87 +39,48 @@ Windows Registry Editor Version 5.00
 REG
 }
 
-# The runs of the batch file as (input script, log) pairs, in order, for set "default" or "named".
-script_runs() {
-  local set=$1 i
-  if [ "$set" = named ]; then
-    echo "${APP}${SEP}CrearBaseDeDatosNew.sql|${TOOLS}CrearBaseDeDatosNew.Log"
-    echo "${APP}${SEP}CrearBaseDeDatosNew2.sql|${TOOLS}CrearBaseDeDatosNew2.Log"
-  else
-    echo "${APP}${SEP}CrearBaseDeDatos.sql|${TOOLS}CrearBaseDeDatos.Log"
-  fi
-  echo "${APP}${SEP}CrearUser.sql|${TOOLS}CrearUser.Log"
-  echo "${APP}${SEP}Completo_En_Jqftihyjqkhz.sql|${TOOLS}Completo_En_Jqftihyjqkhz.Log"
-  echo "${APP}${SEP}Temp.sql|${TOOLS}Completo.Log"
-  echo "STATEMENTS"
-  echo "${APP}${SEP}Temp1.sql|${TOOLS}Default.Log"
-  echo "${APP}${SEP}Temp2.sql|${TOOLS}DEDODUVIZAZ.Log"
-  for i in 1 2 3 4 5; do echo "${SECRETS}user$i.sql|${TOOLS}user$i.Log"; done
+EXPECTED=$(dirname "${BASH_SOURCE[0]}")/expected
+
+# fill_in FILE NAME=VALUE...: the expected FILE with each @NAME@ replaced by VALUE exactly as it
+# stands.
+fill_in() {
+  local text assignment
+  text=$(cat "$EXPECTED/$1" && printf .)  # the dot keeps the final line break
+  text=${text%.}
+  shift
+  for assignment in "$@"; do
+    text=${text//"@${assignment%%=*}@"/"${assignment#*=}"}
+  done
+  printf '%s' "$text"
 }
 
-# How the batch file writes a value (for the values the tests use: no double
-# quote, no final backslash); an empty one as "".
-batch_value() {
-  case $1 in
-    '') printf '""' ;;
-    *[\ \&\|\<\>^\(\)%!]*) local v=${1//%/%%}; printf '"%s"' "$v" ;;
-    *) printf '%s' "$1" ;;
-  esac
+# expect_record SET SERVER LOGIN PASSWORD [WHAT]: the stand-in's record is the set's, with the
+# values as typed; every script run found its input script and created its log.
+expect_record() {
+  fill_in "$1_set_record.txt" APP="$APP$SEP" TOOLS="$TOOLS" SECRETS="$SECRETS" SERVER="$2" \
+    LOGIN="$3" PASSWORD="$4" >"$work/expected-record.txt"
+  expect_same_bytes "$work/record.txt" "$work/expected-record.txt" "query-tool runs (${5:-$1 set})"
 }
 
-# render_runs SET PREFIX SCRIPT_FORMAT STATEMENT_FORMAT: the batch file's query-tool runs in
-# order, each printed with its format: a script run gets PREFIX, input and log, a statement run
-# PREFIX and the statement.
-render_runs() {
-  local statement
-  while IFS='|' read -r input log; do
-    if [ "$input" = STATEMENTS ]; then
-      for statement in "EXEC SP_CONFIGURE 'USER OPTION',64" RECONFIGURE; do
-        printf "$4" "$2" "$statement"
-      done
-    else
-      printf "$3" "$2" "$input" "$log"
-    fi
-  done < <(script_runs "$1")
-}
-
-# expected_batch SET SERVER LOGIN PASSWORD: RegSQL.BAT, the values as the file writes them.
-expected_batch() {
-  # A % of a path is written doubled, as cmd.exe reads %% as one.
-  local APP=${APP//%/%%} TOOLS=${TOOLS//%/%%}
-  printf 'NET START "SQL Server (DIDEVUR)"\r\n\r\n'
-  render_runs "$1" "SQLcmd.EXE  -S $2 -U $3  -P $4" '%s -i "%s" -o "%s"\r\n' \
-    '%s -d MASTER -Q"%s"\r\n\r\n'
-}
-
-# expected_record SET SERVER LOGIN PASSWORD: the stand-in's record, the values as it received them;
-# every script run found its input script and created its log.
-expected_record() {
-  local login
-  login=$(printf '[-S]\n[%s]\n[-U]\n[%s]\n[-P]\n[%s]' "$2" "$3" "$4")
-  render_runs "$1" "$login" '== call\n%s\n[-i]\n[%s]\n[-o]\n[%s]\ninput: exists\nlog: created\n' \
-    '== call\n%s\n[-d]\n[MASTER]\n[-Q%s]\n'
-}
-
-# expected_net LOGIN_MODE_BEFORE: the stand-in NET's record of a run. Unless the instance was in
+# expect_net LOGIN_MODE_BEFORE: the stand-in NET's record of a run. Unless the instance was in
 # mixed mode already, the service stage stops the service (and waits for it) before its start;
 # the batch file starts it again.
-expected_net() {
-  [ "$1" = 2 ] || printf '== net\n[STOP]\n[SQL Server (DIDEVUR)]\n'
-  printf '== net\n[START]\n[SQL Server (DIDEVUR)]\n%.0s' 1 2
+expect_net() {
+  expect_same_bytes "$work/net.txt" "$EXPECTED/net_from_login_mode_$1.txt" "service stop and starts"
 }
 
-# check_job SET SERVER LOGIN PASSWORD NAME: what every finished run leaves (values as typed): the
-# query-tool runs as the tool received them, the batch file as the stand-in kept it (in the code
-# page that cmd.exe reads it with), the logs, the scripts the tool was given, and no batch file or
-# login script left behind.
+# check_job SET SERVER LOGIN PASSWORD NAME [SERVER LOGIN PASSWORD]: what every finished run leaves:
+# the query-tool runs as the tool received the values (as typed), the batch file as the stand-in
+# kept it (in the code page that cmd.exe reads it with) with the values as it writes them (the
+# last three, where they differ from the typed ones; the tools folder as BATCH_TOOLS, where set),
+# the logs, the scripts the tool was given, and no batch file or login script left behind.
 check_job() {
   local set=$1 name=$5 log
   SECRETS=$(secrets_folder)
   [ -n "$SECRETS" ] && [ "$SECRETS" != "$TOOLS" ] || fail "login scripts not in a private folder"
-  expected_record "$set" "$2" "$3" "$4" >"$work/expected-record.txt"
-  expect_same_bytes "$work/record.txt" "$work/expected-record.txt" "query-tool runs ($set set)"
-  expected_batch "$set" "$(batch_value "$2")" "$(batch_value "$3")" "$(batch_value "$4")" |
+  expect_record "$set" "$2" "$3" "$4"
+  fill_in "${set}_set_RegSQL.BAT" APP="$APP$SEP" TOOLS="${BATCH_TOOLS:-$TOOLS}" \
+    SECRETS="$SECRETS" SERVER="${6-$2}" LOGIN="${7-$3}" PASSWORD="${8-$4}" |
     iconv -f UTF-8 -t CP850 >"$work/expected.bat"
   expect_same_bytes "$work/captured.bat" "$work/expected.bat" "RegSQL.BAT ($set set)"
   local logs=("${DEFAULT_LOGS[@]}")

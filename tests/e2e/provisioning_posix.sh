@@ -23,10 +23,12 @@ new_installation 2
 run 'srv01@@usr@pw@'
 check_run default "$host\\DIDEVUR" sa Xuts3813
 
-# Hostile values reach the query tool whole, and nothing else runs.
+# Hostile values reach the query tool whole, and nothing else runs: the batch file holds them
+# quoted, a % doubled.
 new_installation
 run 'srv|more@Empresa1@%PATH%@p w&touch pwned@'
-check_run named 'srv|more' '%PATH%' 'p w&touch pwned' Empresa1
+check_run named 'srv|more' '%PATH%' 'p w&touch pwned' Empresa1 \
+  '"srv|more"' '"%%PATH%%"' '"p w&touch pwned"'
 expect_absent "$work/app/pwned" "$work/tools/pwned"
 
 # A value that cannot be written safely is refused before anything is done.

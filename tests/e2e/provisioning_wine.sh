@@ -109,13 +109,14 @@ login_mode() {  # login_mode VIEW
     tr -d '\r' | awk '/LoginMode/ {print $3}'
 }
 
-check_run() {  # check_run SET SERVER LOGIN PASSWORD [NAME] (values as typed)
-  check_job "$1" "$2" "$3" "$4" "${5:-RAZEVOVUZAZ}"
+# check_run SET SERVER LOGIN PASSWORD [NAME [SERVER LOGIN PASSWORD]]: values as typed (and as
+# RegSQL.BAT writes them, where given; see check_job).
+check_run() {
+  check_job "$1" "$2" "$3" "$4" "${5:-RAZEVOVUZAZ}" "${@:6}"
   local other=$((96 - view))
   [ "$(login_mode "$view")" = 2 ] || fail "LoginMode is '$(login_mode "$view")', expected 2"
   [ -z "$(login_mode "$other")" ] || fail "LoginMode was written in the $other-bit view"
-  expected_net "$login_mode_before" >"$work/expected-net.txt"
-  expect_same_bytes "$work/net.txt" "$work/expected-net.txt" "service stop and starts"
+  expect_net "$login_mode_before"
 }
 
 if ((spanish)); then
@@ -142,11 +143,12 @@ new_installation 64
 run -- srv01@Empresa1@usr@pw@
 check_run named srv01 usr pw Empresa1
 
-# Hostile values reach the query tool whole, and cmd.exe runs nothing else. The server is in
-# mixed mode already: its service is only started.
+# Hostile values reach the query tool whole, and cmd.exe runs nothing else: the batch file holds
+# them quoted, a % doubled. The server is in mixed mode already: its service is only started.
 new_installation 64 2
 run -- 'srv|more@Empresa1@%PATH%@p w&echo x>pwned.txt@'
-check_run named 'srv|more' '%PATH%' 'p w&echo x>pwned.txt' Empresa1
+check_run named 'srv|more' '%PATH%' 'p w&echo x>pwned.txt' Empresa1 \
+  '"srv|more"' '"%%PATH%%"' '"p w&echo x>pwned.txt"'
 expect_absent "$work/app/pwned.txt" "$work/tools/pwned.txt"
 
 # A value that cannot be written safely: the error message, Abort, and nothing done.
@@ -163,7 +165,8 @@ new_installation
 quiet_wine reg add "$key\\100\\Tools\\Setup" /v SQLPath /t REG_SZ \
   /d "$(windows_path "$work/tools 100%")" /f /reg:$view
 run --
-TOOLS="$(windows_path "$work/tools 100%")\\" check_run default "$host\\DIDEVUR" sa Xuts3813
+TOOLS="$(windows_path "$work/tools 100%")\\" BATCH_TOOLS="$(windows_path "$work/tools 100%%")\\" \
+  check_run default "$host\\DIDEVUR" sa Xuts3813
 
 # The path form in quotes, as launchers write a folder with blanks.
 new_installation

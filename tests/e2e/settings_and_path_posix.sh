@@ -96,8 +96,7 @@ for encoding in UTF-8 UTF-16LE; do
   expect_status 0 "$status" "settings in $encoding"
   # The query tool gets the password as written (the batch file holds it in code page 850).
   SECRETS=$(secrets_folder)
-  expected_record default "$host\\DIDEVUR" sa Contraseña1 >"$work/expected-record.txt"
-  expect_same_bytes "$work/record.txt" "$work/expected-record.txt" "settings in $encoding"
+  expect_record default "$host\\DIDEVUR" sa Contraseña1 "settings in $encoding"
 done
 
 # PATH order: the stand-in as "sqlcmd" in the first folder, another program named exactly as the
