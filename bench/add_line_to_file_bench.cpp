@@ -27,10 +27,11 @@ class CountingUi final : public Ui {
   void SetStatusWindowFont(const std::string&, std::optional<float>, std::optional<bool>) override {
   }
   void ProcessPendingMessages() override { ++pumps; }
-  int ShowMessageBox(const std::string& text, int, const std::string&) override {
+  MessageBoxAnswer ShowMessageBox(const std::string& text, MessageBoxStyle,
+                                  const std::string&) override {
     std::fprintf(stderr, "message box: %s\n", text.c_str());
     ++messages;
-    return kIdOk;
+    return MessageBoxAnswer::kOk;
   }
   int PointerShape() override { return 0; }
   void SetPointerShape(int) override {}

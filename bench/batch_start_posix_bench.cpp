@@ -48,6 +48,7 @@ class InstalledSystem final : public completar::System {
 class EndedProcess final : public completar::Process {
  public:
   std::uint32_t ExitCode() override { return 0; }
+  bool EndedAbnormally() override { return false; }
   void Wait(std::chrono::milliseconds) override {}
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "discovery/sql_instalado.h"
+#include "outcome/run_report.h"
 #include "platform/processes_posix.h"
 #include "platform/ui_console_posix.h"
 #include "provisioning/batch_file.h"
@@ -49,7 +50,9 @@ int main() {
 
   const double cpu_before = ProcessorSeconds();
   const auto wall_before = std::chrono::steady_clock::now();
-  RunBatchFile(batch, processes, ui, window);
+  RunRecord nowhere;
+  RunReport report(nowhere);
+  RunBatchFile(batch, processes, ui, window, report);
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_before).count();
   const double cpu = ProcessorSeconds() - cpu_before;

@@ -20,7 +20,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   Win32System system;
   Win32Ui window_ui;
   if (IsHelpRequest(system.ArgumentText())) {
-    window_ui.ShowMessageBox(UsageText(), MB_OK | MB_ICONINFORMATION, kProgramName);
+    window_ui.ShowMessageBox(UsageText(), MessageBoxStyle::kOk | MessageBoxStyle::kIconInformation,
+                             kProgramName);
     return kExitNormal;
   }
   // Unattended: no window is ever created, no message box ever waits for anyone.

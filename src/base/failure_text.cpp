@@ -102,6 +102,11 @@ FailureReason ReasonOfErrno(int error, std::string_view path) {
   }
 }
 
+ReadableSystemError RefusedPath(std::string_view path, std::string_view why, std::errc code) {
+  return ReadableSystemError(std::make_error_code(code),
+                             Quoted(path) + " " + std::string(why) + ".");
+}
+
 std::string_view OpenAttempt(const char* mode) {
   if (std::strchr(mode, 'w') != nullptr) return "crear el archivo";
   if (std::strchr(mode, 'a') != nullptr) return "escribir en el archivo";

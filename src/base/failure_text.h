@@ -52,4 +52,9 @@ class ReadableSystemError : public std::system_error {
   std::runtime_error text_;  // copying it never throws, as an exception's copy must not
 };
 
+// A file or folder that the program will not use, for a reason of its own (`why`, such as
+// "no es un archivo normal"): "«path» why.", with no system code in the text.
+ReadableSystemError RefusedPath(std::string_view path, std::string_view why,
+                                std::errc code = std::errc::invalid_argument);
+
 }  // namespace completar

@@ -45,6 +45,15 @@ TEST(FailureText, SaysWhatFailedOnWhichFileAndKeepsTheCode) {
   }
 }
 
+TEST(FailureText, ARefusalNamesThePathAndKeepsItsCodeOutOfTheText) {
+  const ReadableSystemError refused =
+      RefusedPath("C:\\A B\\RegSQL.BAT", "pertenece a otra cuenta", std::errc::permission_denied);
+  EXPECT_STREQ(refused.what(), "«C:\\A B\\RegSQL.BAT» pertenece a otra cuenta.");
+  EXPECT_EQ(refused.code(), std::errc::permission_denied);
+  EXPECT_EQ(RefusedPath("/dev/zero", "no es un archivo normal").code(),
+            std::errc::invalid_argument);
+}
+
 TEST(FailureText, ErrnoTellsAMissingFileFromAMissingFolder) {
   TempFolder folder;
   WriteFileBytes(folder / "file", "");

@@ -14,10 +14,6 @@ constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kReading = "leer el archivo";
 constexpr std::string_view kWriting = "escribir en el archivo";
 
-[[noreturn]] void ThrowFileError(int error, std::string_view attempt, const std::string& path) {
-  throw OsError(attempt, path, std::error_code(error, std::generic_category()));
-}
-
 }  // namespace
 
 AnsiTextWriter::AnsiTextWriter(const std::string& path, WriteMode mode, FileAccess access)
@@ -35,11 +31,12 @@ AnsiTextWriter::~AnsiTextWriter() {
 }
 
 bool AnsiTextWriter::LastByteEndsLine() {
-  if (std::fseek(file_.get(), -1, SEEK_END) != 0) ThrowFileError(errno, kReading, path_);
+  if (std::fseek(file_.get(), -1, SEEK_END) != 0)
+    throw OsError(kReading, path_, LastRuntimeError());
   const int last = std::fgetc(file_.get());
-  if (last == EOF) ThrowFileError(errno, kReading, path_);
+  if (last == EOF) throw OsError(kReading, path_, LastRuntimeError());
   // Reading and writing take turns only across a seek.
-  if (std::fseek(file_.get(), 0, SEEK_END) != 0) ThrowFileError(errno, kReading, path_);
+  if (std::fseek(file_.get(), 0, SEEK_END) != 0) throw OsError(kReading, path_, LastRuntimeError());
   return last == '\r' || last == '\n';
 }
 
@@ -61,7 +58,7 @@ void AnsiTextWriter::WriteLine(std::string_view utf8_text) {
 void AnsiTextWriter::WriteBytes(std::string_view ansi_bytes) {
   if (ansi_bytes.empty()) return;
   if (std::fwrite(ansi_bytes.data(), 1, ansi_bytes.size(), file_.get()) != ansi_bytes.size()) {
-    ThrowFileError(errno, kWriting, path_);
+    throw OsError(kWriting, path_, LastRuntimeError());
   }
 }
 
@@ -71,9 +68,9 @@ void AnsiTextWriter::Close() {
     const int error = errno;
     UndoAppend();
     file_.reset();
-    ThrowFileError(error, kWriting, path_);
+    throw OsError(kWriting, path_, RuntimeError(error));
   }
-  if (std::fclose(file_.release()) != 0) ThrowFileError(errno, kWriting, path_);
+  if (std::fclose(file_.release()) != 0) throw OsError(kWriting, path_, LastRuntimeError());
 }
 
 AnsiLineReader::AnsiLineReader(const std::string& path) : file_(path) {}

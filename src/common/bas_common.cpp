@@ -1,11 +1,11 @@
 #include "common/bas_common.h"
 
-#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 
 #include "base/text.h"
+#include "base/whole_number.h"
 #include "platform/platform.h"
 
 namespace completar {
@@ -15,7 +15,6 @@ namespace {
 constexpr std::int16_t kFontNameIds[] = {950, 953, 954};
 constexpr std::int16_t kFontSizeId = 951;
 constexpr std::int16_t kFontBoldId = 952;
-constexpr std::int16_t kAbortRetryIgnoreNoIcon = 53;
 
 std::optional<std::string> TryGetResText(std::int16_t id) {
   try {
@@ -25,12 +24,11 @@ std::optional<std::string> TryGetResText(std::int16_t id) {
   }
 }
 
-std::optional<float> ParseWholeNumber(const std::string& text) {
-  const std::string trimmed = Trim(text);
-  std::int16_t value = 0;
-  const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-  if (error != std::errc() || end != trimmed.data() + trimmed.size()) return std::nullopt;
-  return static_cast<float>(value);
+// The font size entry: a whole number, blanks around it allowed.
+std::optional<float> FontSize(const std::string& text) {
+  const std::optional<std::int16_t> size = ParseWholeNumber<std::int16_t>(Trim(text));
+  if (!size) return std::nullopt;
+  return static_cast<float>(*size);
 }
 
 }  // namespace
@@ -46,7 +44,7 @@ std::string GetResText(std::int16_t id) {
 
 void ApplyFormFont(Ui& ui) {
   std::optional<float> size;
-  if (auto text = TryGetResText(kFontSizeId)) size = ParseWholeNumber(*text);
+  if (auto text = TryGetResText(kFontSizeId)) size = FontSize(*text);
   std::optional<bool> bold;
   if (auto text = TryGetResText(kFontBoldId)) bold = EqualsIgnoreCase(*text, "True");
 
@@ -61,11 +59,13 @@ void ApplyFormFont(Ui& ui) {
   if (face) ui.SetStatusWindowFont(*face, size, bold);
 }
 
-int ShowMessage(Ui& ui, const std::string& text, std::int16_t flags, const std::string& title) {
+MessageBoxAnswer ShowMessage(Ui& ui, const std::string& text, MessageBoxStyle flags,
+                             const std::string& title) {
   const int saved_shape = ui.PointerShape();
   ui.SetPointerShape(0);
-  const int buttons = flags == kAbortRetryIgnoreNoIcon ? kMbAbortRetryIgnore : flags;
-  const int answer = ui.ShowMessageBox(text, buttons, title);
+  const MessageBoxStyle shown =
+      flags == kAbortRetryIgnoreNoIcon ? MessageBoxStyle::kAbortRetryIgnore : flags;
+  const MessageBoxAnswer answer = ui.ShowMessageBox(text, shown, title);
   ui.SetPointerShape(saved_shape);
   return answer;
 }

@@ -17,9 +17,15 @@ std::string GetResText(std::int16_t id);
 // from the first choice to the second and third when a face is not installed. Never throws.
 void ApplyFormFont(Ui& ui);
 
-// A modal message box; flags 53 are shown as Abort, Retry and Ignore without an icon. The
-// pointer shape is the default one while the box is up and is put back afterwards.
-int ShowMessage(Ui& ui, const std::string& text, std::int16_t flags, const std::string& title);
+// The flags of start-up's error message, 53: in Windows numbers Retry and Cancel with the warning
+// icon, which ShowMessage shows as Abort, Retry and Ignore without an icon.
+inline constexpr MessageBoxStyle kAbortRetryIgnoreNoIcon =
+    MessageBoxStyle::kRetryCancel | MessageBoxStyle::kIconWarning;
+
+// A modal message box; kAbortRetryIgnoreNoIcon is shown as Abort, Retry and Ignore without an
+// icon. The pointer shape is the default one while the box is up and is put back afterwards.
+MessageBoxAnswer ShowMessage(Ui& ui, const std::string& text, MessageBoxStyle flags,
+                             const std::string& title);
 
 // True when the file can be opened for reading. Surrounding blanks and quotes and one final
 // separator are ignored; a folder is not a file. Never throws.

@@ -38,14 +38,17 @@ TEST(ApplyFormFontTest, UsesTheFirstInstalledFaceWithSizeAndBold) {
 }
 
 TEST(ShowMessageTest, ShowsAbortRetryIgnoreForFlags53AndRestoresThePointer) {
-  const std::pair<std::int16_t, int> cases[] = {{53, kMbAbortRetryIgnore}, {16, 16}, {48, 48}};
+  using Style = MessageBoxStyle;
+  const std::pair<Style, Style> cases[] = {{static_cast<Style>(53), Style::kAbortRetryIgnore},
+                                           {Style::kIconStop, Style::kIconStop},
+                                           {Style::kIconWarning, Style::kIconWarning}};
   for (const auto& [flags, shown] : cases) {
     FakeUi ui;
     ui.pointer_shape = 11;  // hourglass
-    ui.answers = {kIdRetry};
-    EXPECT_EQ(ShowMessage(ui, "texto", flags, "título"), kIdRetry);
+    ui.answers = {MessageBoxAnswer::kRetry};
+    EXPECT_EQ(ShowMessage(ui, "texto", flags, "título"), MessageBoxAnswer::kRetry);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].flags, shown);
+    EXPECT_EQ(ui.messages[0].style, shown);
     EXPECT_EQ(ui.messages[0].text, "texto");
     EXPECT_EQ(ui.messages[0].title, "título");
     EXPECT_EQ(ui.messages[0].pointer_shape, 0);

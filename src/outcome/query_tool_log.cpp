@@ -1,12 +1,12 @@
 #include "outcome/query_tool_log.h"
 
 #include <array>
-#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "base/text.h"
+#include "base/whole_number.h"
 #include "common/ansi_text_file.h"
 #include "platform/platform.h"
 
@@ -52,11 +52,7 @@ std::optional<long long> LabelledNumber(std::string_view& rest,
     number.remove_prefix(2);
     base = 16;
   }
-  long long value = 0;
-  const auto [end, error] =
-      std::from_chars(number.data(), number.data() + number.size(), value, base);
-  if (error != std::errc() || end != number.data() + number.size()) return {};
-  return value;
+  return ParseWholeNumber<long long>(number, base);
 }
 
 bool IsClientError(std::string_view line) {

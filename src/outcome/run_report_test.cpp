@@ -56,8 +56,10 @@ TEST(RunReport, TheMessageListsAScreenfulAndCountsTheRest) {
 
 TEST(UnattendedUi, AnswersWithoutShowingAnything) {
   UnattendedUi ui;
-  EXPECT_EQ(ui.ShowMessageBox("error", kMbAbortRetryIgnore, ""), kIdAbort);
-  EXPECT_EQ(ui.ShowMessageBox("error", kMbOk | kMbIconStop, "Error"), kIdOk);
+  EXPECT_EQ(ui.ShowMessageBox("error", MessageBoxStyle::kAbortRetryIgnore, ""),
+            MessageBoxAnswer::kAbort);
+  EXPECT_EQ(ui.ShowMessageBox("error", MessageBoxStyle::kOk | MessageBoxStyle::kIconStop, "Error"),
+            MessageBoxAnswer::kOk);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 namespace completar {
 
-int UnattendedUi::ShowMessageBox(const std::string&, int flags, const std::string&) {
+MessageBoxAnswer UnattendedUi::ShowMessageBox(const std::string&, MessageBoxStyle style,
+                                              const std::string&) {
   // Retry would meet the same failure again, and Ignore would go on after an error that nobody
   // has seen.
-  return (flags & 0x0F) == kMbAbortRetryIgnore ? kIdAbort : kIdOk;
+  return ButtonsOf(style) == MessageBoxStyle::kAbortRetryIgnore ? MessageBoxAnswer::kAbort
+                                                                : MessageBoxAnswer::kOk;
 }
 
 }  // namespace completar

@@ -18,7 +18,8 @@ class UnattendedUi final : public Ui {
   }
   void ProcessPendingMessages() override {}
   // Abort for Abort, Retry and Ignore; OK otherwise.
-  int ShowMessageBox(const std::string& text, int flags, const std::string& title) override;
+  MessageBoxAnswer ShowMessageBox(const std::string& text, MessageBoxStyle style,
+                                  const std::string& title) override;
   int PointerShape() override { return pointer_shape_; }
   void SetPointerShape(int shape) override { pointer_shape_ = shape; }
 

@@ -16,11 +16,6 @@ namespace completar {
 
 namespace {
 
-[[noreturn]] void Refuse(const std::string& path, const char* reason) {
-  throw ReadableSystemError(std::make_error_code(std::errc::invalid_argument),
-                            "«" + path + "» " + reason + ".");
-}
-
 struct Expectations {
   bool single_link = false;
   bool own = false;
@@ -51,22 +46,23 @@ bool OwnedByThisAccount(HANDLE file) {
 }
 
 void CheckOpened(HANDLE file, const std::string& path, Expectations expected) {
-  if (GetFileType(file) != FILE_TYPE_DISK) Refuse(path, "no es un archivo normal");
+  if (GetFileType(file) != FILE_TYPE_DISK) throw RefusedPath(path, "no es un archivo normal");
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(file, &info)) {
     throw LastWin32Error("abrir el archivo", path);
   }
   if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    Refuse(path, "no es un archivo normal");
+    throw RefusedPath(path, "no es un archivo normal");
   }
   FILE_ATTRIBUTE_TAG_INFO tag{};
   const bool tagged = GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) &&
                       (tag.ReparseTag != 0 || (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT));
   if (tagged || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    Refuse(path, "es un enlace o punto de reanálisis");
+    throw RefusedPath(path, "es un enlace o punto de reanálisis");
   }
-  if (expected.single_link && info.nNumberOfLinks != 1) Refuse(path, "tiene más de un enlace");
-  if (expected.own && !OwnedByThisAccount(file)) Refuse(path, "pertenece a otra cuenta");
+  if (expected.single_link && info.nNumberOfLinks != 1)
+    throw RefusedPath(path, "tiene más de un enlace");
+  if (expected.own && !OwnedByThisAccount(file)) throw RefusedPath(path, "pertenece a otra cuenta");
 }
 
 struct Request {
@@ -142,7 +138,7 @@ FileHandle OpenFile(const std::string& path, const char* mode, FileAccess access
   if (!file) {
     const int error = errno;
     _close(fd);
-    throw OsError("abrir el archivo", path, std::error_code(error, std::generic_category()));
+    throw OsError("abrir el archivo", path, RuntimeError(error));
   }
   return file;
 }
@@ -155,9 +151,7 @@ std::uintmax_t OpenFileSize(std::FILE* file) {
 
 void ResizeOpenFile(std::FILE* file, std::uintmax_t size) {
   const errno_t error = _chsize_s(_fileno(file), static_cast<__int64>(size));
-  if (error != 0)
-    throw OsError("devolver un archivo a su tamaño", {},
-                  std::error_code(error, std::generic_category()));
+  if (error != 0) throw OsError("devolver un archivo a su tamaño", {}, RuntimeError(error));
 }
 
 }  // namespace completar

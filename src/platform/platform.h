@@ -129,18 +129,39 @@ struct StatusWindowLayout {
 // redraws the latter in place).
 enum class StatusTextKind { kPlain, kActivity };
 
-// Message-box answers, as Windows numbers them.
-inline constexpr int kIdOk = 1;
-inline constexpr int kIdCancel = 2;
-inline constexpr int kIdAbort = 3;
-inline constexpr int kIdRetry = 4;
-inline constexpr int kIdIgnore = 5;
+// What a message box shows, as Windows numbers it: one button set, combined with | with at most
+// one icon.
+enum class MessageBoxStyle : int {
+  kOk = 0,
+  kOkCancel = 1,
+  kAbortRetryIgnore = 2,
+  kYesNoCancel = 3,
+  kYesNo = 4,
+  kRetryCancel = 5,
+  kIconStop = 16,
+  kIconWarning = 48,
+  kIconInformation = 64,
+};
 
-// Message-box flags.
-inline constexpr int kMbOk = 0;
-inline constexpr int kMbAbortRetryIgnore = 2;
-inline constexpr int kMbIconStop = 16;
-inline constexpr int kMbIconWarning = 48;
+constexpr MessageBoxStyle operator|(MessageBoxStyle a, MessageBoxStyle b) {
+  return static_cast<MessageBoxStyle>(static_cast<int>(a) | static_cast<int>(b));
+}
+
+// The button set of a style, without its icon.
+constexpr MessageBoxStyle ButtonsOf(MessageBoxStyle style) {
+  return static_cast<MessageBoxStyle>(static_cast<int>(style) & 0x0F);
+}
+
+// The button that closed a message box, as Windows numbers it.
+enum class MessageBoxAnswer : int {
+  kOk = 1,
+  kCancel = 2,
+  kAbort = 3,
+  kRetry = 4,
+  kIgnore = 5,
+  kYes = 6,
+  kNo = 7,
+};
 
 class Ui {
  public:
@@ -157,8 +178,9 @@ class Ui {
                                    std::optional<bool> bold) = 0;
   // Lets pending window messages run once.
   virtual void ProcessPendingMessages() = 0;
-  // A modal message box: flags are the Windows button and icon codes; returns the answer code.
-  virtual int ShowMessageBox(const std::string& text, int flags, const std::string& title) = 0;
+  // A modal message box; returns the button that closed it.
+  virtual MessageBoxAnswer ShowMessageBox(const std::string& text, MessageBoxStyle style,
+                                          const std::string& title) = 0;
   // The application-wide mouse pointer shape (0 default, 11 hourglass).
   virtual int PointerShape() = 0;
   virtual void SetPointerShape(int shape) = 0;
@@ -283,8 +305,11 @@ class PrivateFolder {
 // platforms, or a Windows system error code (see system_error_win32.h) on Windows.
 ReadableSystemError OsError(std::string_view attempt, std::string_view path, std::error_code code);
 
+// The code of a failed C runtime call, an errno value.
+inline std::error_code RuntimeError(int error) { return {error, std::generic_category()}; }
+
 // The code of the C runtime call that has just failed.
-inline std::error_code LastRuntimeError() { return {errno, std::generic_category()}; }
+inline std::error_code LastRuntimeError() { return RuntimeError(errno); }
 
 // ---- String table -------------------------------------------------------------------------------
 

@@ -19,14 +19,13 @@ namespace {
 void CheckParent(const std::string& parent) {
   struct stat info {};
   if (::stat(parent.c_str(), &info) != 0) {
-    throw std::system_error(errno, std::generic_category(), "stat(\"" + parent + "\")");
+    throw OsError("examinar la carpeta", parent, LastRuntimeError());
   }
   const bool trusted_owner = info.st_uid == 0 || info.st_uid == ::geteuid();
   const bool others_rename =
       (info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info.st_mode & S_ISVTX) == 0;
   if (!S_ISDIR(info.st_mode) || !trusted_owner || others_rename) {
-    throw std::system_error(std::make_error_code(std::errc::permission_denied),
-                            "\"" + parent + "\" no sirve para una carpeta privada");
+    throw RefusedPath(parent, "no sirve para una carpeta privada", std::errc::permission_denied);
   }
 }
 
@@ -42,7 +41,7 @@ PrivateFolder::PrivateFolder() {
   name.push_back('\0');
   // mkdtemp creates the folder with mode 0700, under a name nobody held before.
   if (::mkdtemp(name.data()) == nullptr) {
-    throw std::system_error(errno, std::generic_category(), "mkdtemp(\"" + pattern + "\")");
+    throw OsError("crear la carpeta", pattern, LastRuntimeError());
   }
   path_ = name.data();
 }

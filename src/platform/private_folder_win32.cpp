@@ -13,7 +13,7 @@ namespace completar {
 PrivateFolder::PrivateFolder() {
   wchar_t temporary[MAX_PATH + 1];
   const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
-  if (length == 0 || length > MAX_PATH) throw LastWin32Error("GetTempPathW");
+  if (length == 0 || length > MAX_PATH) throw LastWin32Error("averiguar la carpeta temporal");
   const auto descriptor = OwnerOnlySecurityDescriptor();
   SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor.get(), FALSE};
   // A name that exists already (a folder, a file or a link planted there) is never used.
@@ -26,7 +26,7 @@ PrivateFolder::PrivateFolder() {
       return;
     }
     if (GetLastError() != ERROR_ALREADY_EXISTS || attempt == 100) {
-      throw LastWin32Error("CreateDirectoryW(\"" + Utf16ToUtf8(folder) + "\")");
+      throw LastWin32Error("crear la carpeta", Utf16ToUtf8(folder));
     }
   }
 }

@@ -18,29 +18,13 @@
 #include "platform/batch_interpreter_posix.h"
 #include "platform/endings_posix.h"
 #include "platform/platform.h"
+#include "platform/unique_fd_posix.h"
 
 namespace completar {
 
 namespace {
 
 constexpr std::string_view kWaiting = "esperar al final del proceso";
-
-class UniqueFd {
- public:
-  explicit UniqueFd(int fd = -1) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~UniqueFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // A descriptor that becomes readable when the process ends; -1 where the kernel has none.
 UniqueFd OpenProcessFd(pid_t pid) {

@@ -8,13 +8,12 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/platform.h"
+#include "platform/unique_fd_posix.h"
+
 namespace completar {
 
 namespace {
-
-[[noreturn]] void ThrowCallError(int error, const char* call, const std::string& path) {
-  throw std::system_error(error, std::generic_category(), std::string(call) + "(\"" + path + "\")");
-}
 
 struct Ownership {
   uid_t owner;
@@ -28,12 +27,11 @@ Ownership OwnershipToKeep(const std::string& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) {
     if (errno == ENOENT) return {::geteuid(), ::getegid(), 0644};
-    ThrowCallError(errno, "lstat", path);
+    throw OsError("examinar el archivo", path, LastRuntimeError());
   }
   if (S_ISLNK(info.st_mode)) throw RegistryFileIsALink(path);
   if (!S_ISREG(info.st_mode)) {
-    throw std::system_error(std::make_error_code(std::errc::invalid_argument),
-                            "\"" + path + "\" no es un archivo normal");
+    throw RefusedPath(path, "no es un archivo normal");
   }
   return {info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777)};
 }
@@ -43,11 +41,10 @@ Ownership OwnershipToKeep(const std::string& path) {
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::string& beside) : path_(beside + ".XXXXXX") {
-    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-    if (fd_ < 0) ThrowCallError(errno, "mkostemp", path_);
+    fd_ = UniqueFd(::mkostemp(path_.data(), O_CLOEXEC));
+    if (fd_.get() < 0) throw OsError("crear el archivo", path_, LastRuntimeError());
   }
   ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
     if (!renamed_) ::unlink(path_.c_str());
   }
   TemporaryFile(const TemporaryFile&) = delete;
@@ -56,33 +53,34 @@ class TemporaryFile {
   void Take(const Ownership& kept) {
     // chown first: it may clear the set-user-ID and set-group-ID bits that chmod then sets.
     if ((kept.owner != ::geteuid() || kept.group != ::getegid()) &&
-        ::fchown(fd_, kept.owner, kept.group) != 0) {
-      ThrowCallError(errno, "fchown", path_);
+        ::fchown(fd_.get(), kept.owner, kept.group) != 0) {
+      throw OsError("dar su propietario al archivo", path_, LastRuntimeError());
     }
-    if (::fchmod(fd_, kept.mode) != 0) ThrowCallError(errno, "fchmod", path_);
+    if (::fchmod(fd_.get(), kept.mode) != 0)
+      throw OsError("dar sus permisos al archivo", path_, LastRuntimeError());
   }
 
   void Write(std::string_view bytes) {
     while (!bytes.empty()) {
-      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+      const ssize_t written = ::write(fd_.get(), bytes.data(), bytes.size());
       if (written < 0 && errno == EINTR) continue;
-      if (written < 0) ThrowCallError(errno, "write", path_);
+      if (written < 0) throw OsError("escribir en el archivo", path_, LastRuntimeError());
       bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    if (::fsync(fd_) != 0) ThrowCallError(errno, "fsync", path_);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) ThrowCallError(errno, "close", path_);
+    if (::fsync(fd_.get()) != 0) throw OsError("escribir en el archivo", path_, LastRuntimeError());
+    if (::close(fd_.release()) != 0)
+      throw OsError("escribir en el archivo", path_, LastRuntimeError());
   }
 
   void RenameTo(const std::string& path) {
-    if (::rename(path_.c_str(), path.c_str()) != 0) ThrowCallError(errno, "rename", path);
+    if (::rename(path_.c_str(), path.c_str()) != 0)
+      throw OsError("reemplazar el archivo", path, LastRuntimeError());
     renamed_ = true;
   }
 
  private:
   std::string path_;
-  int fd_ = -1;
+  UniqueFd fd_;
   bool renamed_ = false;
 };
 

@@ -17,9 +17,10 @@ class RegistryFileIsALink : public std::runtime_error {
   explicit RegistryFileIsALink(const std::string& path);
 };
 
-// Throws RegistryFileIsALink, or std::system_error naming the call and the path: the old file is
-// then whole and no temporary file is left. Only a regular file is replaced; a missing one is
-// created with mode 0644. Nothing but the temporary file it created has its owner or mode set.
+// Throws RegistryFileIsALink, or std::system_error that says what failed on which path: the old
+// file is then whole and no temporary file is left. Only a regular file is replaced; a missing
+// one is created with mode 0644. Nothing but the temporary file it created has its owner or mode
+// set.
 void ReplaceRegistryFile(const std::string& path, std::string_view bytes);
 
 }  // namespace completar

@@ -1,5 +1,5 @@
 // Failures of Windows calls as exceptions a person can read: what was attempted, on which file or
-// folder and why, with the system's code kept (see platform/os_error.h).
+// folder and why, with the system's code kept (see OsError in platform/platform.h).
 #pragma once
 
 #include <string_view>

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "base/text.h"
@@ -10,30 +11,52 @@ namespace completar {
 
 namespace {
 
+using Answer = MessageBoxAnswer;
+
 struct Button {
   const char* label;
   char key;
-  int answer;
+  Answer answer;
 };
 
 struct ButtonSet {
+  MessageBoxStyle style;
   Button buttons[3];
   int count;
-  int unattended_answer;  // the answer when nobody can be asked
+  Answer unattended_answer;  // the answer when nobody can be asked
 };
 
-const ButtonSet& ButtonsFor(int buttons) {
+// The buttons of a style; an unknown set shows OK.
+const ButtonSet& ButtonsFor(MessageBoxStyle style) {
   static const ButtonSet kSets[] = {
-      {{{"Aceptar", 'o', kIdOk}}, 1, kIdOk},
-      {{{"Aceptar", 'o', kIdOk}, {"Cancelar", 'c', kIdCancel}}, 2, kIdCancel},
-      {{{"Anular", 'a', kIdAbort}, {"Reintentar", 'r', kIdRetry}, {"Omitir", 'i', kIdIgnore}},
+      {MessageBoxStyle::kOk, {{"Aceptar", 'o', Answer::kOk}}, 1, Answer::kOk},
+      {MessageBoxStyle::kOkCancel,
+       {{"Aceptar", 'o', Answer::kOk}, {"Cancelar", 'c', Answer::kCancel}},
+       2,
+       Answer::kCancel},
+      {MessageBoxStyle::kAbortRetryIgnore,
+       {{"Anular", 'a', Answer::kAbort},
+        {"Reintentar", 'r', Answer::kRetry},
+        {"Omitir", 'i', Answer::kIgnore}},
        3,
-       kIdAbort},
-      {{{"Sí", 'y', 6}, {"No", 'n', 7}, {"Cancelar", 'c', kIdCancel}}, 3, kIdCancel},
-      {{{"Sí", 'y', 6}, {"No", 'n', 7}}, 2, 7},
-      {{{"Reintentar", 'r', kIdRetry}, {"Cancelar", 'c', kIdCancel}}, 2, kIdCancel},
+       Answer::kAbort},
+      {MessageBoxStyle::kYesNoCancel,
+       {{"Sí", 'y', Answer::kYes}, {"No", 'n', Answer::kNo}, {"Cancelar", 'c', Answer::kCancel}},
+       3,
+       Answer::kCancel},
+      {MessageBoxStyle::kYesNo,
+       {{"Sí", 'y', Answer::kYes}, {"No", 'n', Answer::kNo}},
+       2,
+       Answer::kNo},
+      {MessageBoxStyle::kRetryCancel,
+       {{"Reintentar", 'r', Answer::kRetry}, {"Cancelar", 'c', Answer::kCancel}},
+       2,
+       Answer::kCancel},
   };
-  return kSets[buttons >= 0 && buttons <= 5 ? buttons : 0];
+  for (const ButtonSet& set : kSets) {
+    if (set.style == ButtonsOf(style)) return set;
+  }
+  return kSets[0];
 }
 
 }  // namespace
@@ -75,34 +98,35 @@ void ConsoleUi::SetStatusWindowFont(const std::string&, std::optional<float>, st
 
 void ConsoleUi::ProcessPendingMessages() { std::fflush(out_); }
 
-int ConsoleUi::ShowMessageBox(const std::string& text, int flags, const std::string& title) {
+MessageBoxAnswer ConsoleUi::ShowMessageBox(const std::string& text, MessageBoxStyle style,
+                                           const std::string& title) {
   EndActivityLine();
-  const ButtonSet& set = ButtonsFor(flags & 0x0F);
+  const ButtonSet& set = ButtonsFor(style);
   std::fprintf(out_, "== %s ==\n%s\n", title.c_str(), text.c_str());
   for (int i = 0; i < set.count; ++i) {
     std::fprintf(out_, "%s[%c] %s", i == 0 ? "" : "  ", set.buttons[i].key, set.buttons[i].label);
   }
   std::fputc('\n', out_);
   std::fflush(out_);
-  if (terminal_) return ReadAnswerFromTerminal(flags & 0x0F);
+  if (terminal_) return ReadAnswerFromTerminal(style);
   if (set.count == 1) return set.buttons[0].answer;
-  if ((flags & 0x0F) == kMbAbortRetryIgnore) {
+  if (set.style == MessageBoxStyle::kAbortRetryIgnore) {
     // Unattended, Retry would repeat the same failure for ever: only abort or ignore.
     const char* choice = std::getenv("COMPLETAR_ON_ERROR");
     const bool ignore = choice != nullptr && EqualsIgnoreCase(choice, "ignore");
-    const int answer = ignore ? kIdIgnore : kIdAbort;
+    const Answer answer = ignore ? Answer::kIgnore : Answer::kAbort;
     std::fprintf(out_, "-> %s (COMPLETAR_ON_ERROR)\n", ignore ? "Omitir" : "Anular");
     return answer;
   }
   return set.unattended_answer;
 }
 
-int ConsoleUi::ReadAnswerFromTerminal(int buttons) {
-  const ButtonSet& set = ButtonsFor(buttons);
+MessageBoxAnswer ConsoleUi::ReadAnswerFromTerminal(MessageBoxStyle style) {
+  const ButtonSet& set = ButtonsFor(style);
   std::FILE* tty = std::fopen("/dev/tty", "r");
   if (tty == nullptr) return set.unattended_answer;
-  int answer = 0;
-  while (answer == 0) {
+  std::optional<Answer> answer;
+  while (!answer) {
     std::fprintf(out_, "? ");
     std::fflush(out_);
     char line[64];
@@ -117,7 +141,7 @@ int ConsoleUi::ReadAnswerFromTerminal(int buttons) {
     }
   }
   std::fclose(tty);
-  return answer;
+  return *answer;
 }
 
 int ConsoleUi::PointerShape() { return pointer_shape_; }

@@ -41,17 +41,20 @@ TEST(ConsoleUiTest, RedrawsTheActivityInPlaceOnATerminal) {
 }
 
 TEST(ConsoleUiTest, AnswersAbortRetryIgnoreFromTheEnvironmentWhenUnattended) {
-  const std::pair<const char*, int> cases[] = {
-      {nullptr, kIdAbort}, {"abort", kIdAbort}, {"IGNORE", kIdIgnore}, {"retry", kIdAbort}};
+  const std::pair<const char*, MessageBoxAnswer> cases[] = {{nullptr, MessageBoxAnswer::kAbort},
+                                                            {"abort", MessageBoxAnswer::kAbort},
+                                                            {"IGNORE", MessageBoxAnswer::kIgnore},
+                                                            {"retry", MessageBoxAnswer::kAbort}};
   for (const auto& [setting, expected] : cases) {
     if (setting == nullptr) {
       ::unsetenv("COMPLETAR_ON_ERROR");
     } else {
       ::setenv("COMPLETAR_ON_ERROR", setting, 1);
     }
-    int answer = 0;
-    const std::string out = ConsoleOutput(
-        false, [&](Ui& ui) { answer = ui.ShowMessageBox("falló", kMbAbortRetryIgnore, "Título"); });
+    MessageBoxAnswer answer{};
+    const std::string out = ConsoleOutput(false, [&](Ui& ui) {
+      answer = ui.ShowMessageBox("falló", MessageBoxStyle::kAbortRetryIgnore, "Título");
+    });
     EXPECT_EQ(answer, expected) << (setting ? setting : "(unset)");
     EXPECT_NE(out.find("Título"), std::string::npos);
     EXPECT_NE(out.find("falló"), std::string::npos);
@@ -60,9 +63,10 @@ TEST(ConsoleUiTest, AnswersAbortRetryIgnoreFromTheEnvironmentWhenUnattended) {
 }
 
 TEST(ConsoleUiTest, AnOkBoxNeedsNoAnswer) {
-  int answer = 0;
-  ConsoleOutput(false, [&](Ui& ui) { answer = ui.ShowMessageBox("x", kMbIconStop, "Error"); });
-  EXPECT_EQ(answer, kIdOk);
+  MessageBoxAnswer answer{};
+  ConsoleOutput(
+      false, [&](Ui& ui) { answer = ui.ShowMessageBox("x", MessageBoxStyle::kIconStop, "Error"); });
+  EXPECT_EQ(answer, MessageBoxAnswer::kOk);
 }
 
 }  // namespace

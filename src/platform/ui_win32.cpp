@@ -275,11 +275,12 @@ void Win32Ui::SetStatusWindowFont(const std::string& face, std::optional<float> 
 
 void Win32Ui::ProcessPendingMessages() { DispatchPendingMessages(); }
 
-int Win32Ui::ShowMessageBox(const std::string& text, int flags, const std::string& title) {
+MessageBoxAnswer Win32Ui::ShowMessageBox(const std::string& text, MessageBoxStyle style,
+                                         const std::string& title) {
   const HWND owner = status_window_ ? status_window_->handle() : nullptr;
-  return MessageBoxW(owner, Utf8ToUtf16(text).c_str(),
-                     Utf8ToUtf16(title.empty() ? kProgramName : title).c_str(),
-                     static_cast<UINT>(flags));
+  return static_cast<MessageBoxAnswer>(MessageBoxW(
+      owner, Utf8ToUtf16(text).c_str(), Utf8ToUtf16(title.empty() ? kProgramName : title).c_str(),
+      static_cast<UINT>(style)));
 }
 
 int Win32Ui::PointerShape() { return pointer_shape_; }

@@ -27,7 +27,8 @@ class Win32Ui final : public Ui {
   void SetStatusWindowFont(const std::string& face, std::optional<float> points,
                            std::optional<bool> bold) override;
   void ProcessPendingMessages() override;
-  int ShowMessageBox(const std::string& text, int flags, const std::string& title) override;
+  MessageBoxAnswer ShowMessageBox(const std::string& text, MessageBoxStyle style,
+                                  const std::string& title) override;
   int PointerShape() override;
   void SetPointerShape(int shape) override;
 

@@ -1,9 +1,9 @@
 #include "provisioning/completar_instalacion.h"
 
-#include <charconv>
 #include <chrono>
 #include <string>
 
+#include "base/whole_number.h"
 #include "common/bas_common.h"
 #include "common/sql_quoting.h"
 #include "discovery/sql_instalado.h"
@@ -29,12 +29,10 @@ constexpr char kWaitVariable[] = "COMPLETAR_WAIT_MS";
 // milliseconds, 12 seconds otherwise.
 std::chrono::milliseconds WaitAfterBatchRun(System& system) {
   const std::optional<std::string> text = system.EnvironmentVariable(kWaitVariable);
-  if (!text) return kWaitAfterBatchRun;
-  unsigned milliseconds = 0;
-  const auto [end, error] =
-      std::from_chars(text->data(), text->data() + text->size(), milliseconds);
-  if (error != std::errc() || end != text->data() + text->size()) return kWaitAfterBatchRun;
-  return std::chrono::milliseconds(milliseconds);
+  const std::optional<unsigned> milliseconds =
+      text ? ParseWholeNumber<unsigned>(*text) : std::nullopt;
+  if (!milliseconds) return kWaitAfterBatchRun;
+  return std::chrono::milliseconds(*milliseconds);
 }
 
 void ShowStatus(frmMessage& window, const std::string& text) {
@@ -45,39 +43,37 @@ void ShowStatus(frmMessage& window, const std::string& text) {
 // did, and the pause after it.
 class MainStage {
  public:
-  explicit MainStage(frmSetup1& form)
-      : form_(form),
-        platform_(form.platform()),
-        window_(form.status_window()),
-        report_(form.report()) {}
+  explicit MainStage(const ProvisioningContext& context)
+      : context_(context), window_(context.status_window), report_(context.report) {}
 
   void Run() {
     ShowStatus(window_, "Reconfigurando el Servidor");
     std::string PathSQL;
     std::string PathTools;
     if (!ConditionHolds(report_, kFindInstanceStep,
-                        [&] { return SQLInstalado(form_.reg_access(), PathSQL, PathTools); })) {
+                        [&] { return SQLInstalado(context_.reg_access, PathSQL, PathTools); })) {
       report_.StepFailed("Instancia DIDEVUR",
                          "no está instalada en este equipo; no se ha preparado nada.");
       return;
     }
     std::string computer_name;
     TryStep(report_, "Leer el nombre del equipo",
-            [&] { computer_name = LocalMachineName(platform_.system); });
-    working_ = ChooseWorkingValues(form_.values, form_.settings().sa_password, computer_name);
+            [&] { computer_name = LocalMachineName(context_.system); });
+    working_ = ChooseWorkingValues(context_.values, context_.settings.sa_password, computer_name);
     TryStep(report_, "Buscar la carpeta del programa",
-            [&] { program_folder_ = platform_.system.ProgramFolder(); });
+            [&] { program_folder_ = context_.system.ProgramFolder(); });
 
-    TryStep(report_, "Crear RegSQL.BAT", [&] { batch_.Create(PathTools, form_.values.RutaApp); });
+    TryStep(report_, "Crear RegSQL.BAT",
+            [&] { batch_.Create(PathTools, context_.values.RutaApp); });
     TryStep(report_, "Escribir en RegSQL.BAT el arranque del servicio",
             [&] { batch_.AddServiceLine(kInstanceName); });
     WriteScriptSteps();
     RemoveOldLogs();
-    RunBatchFile(batch_, platform_.processes, platform_.ui, window_, report_);
+    RunBatchFile(batch_, context_.processes, context_.ui, window_, report_);
     JudgeRuns();
     // The batch file and the login scripts hold passwords: they go as soon as the run is over.
     TryStep(report_, "Borrar los archivos con claves", [&] { batch_.RemoveSecrets(); });
-    TryStep([&] { platform_.system.Sleep(WaitAfterBatchRun(platform_.system)); });
+    TryStep([&] { context_.system.Sleep(WaitAfterBatchRun(context_.system)); });
   }
 
  private:
@@ -92,7 +88,7 @@ class MainStage {
     ShowStatus(window_, "Creando Base de Datos");
     if (working_.named_set) {
       TryStep(report_, "Escribir los guiones de creación de la base de datos",
-              [&] { CrearScriptBaseNew(program_folder_, form_.values.BaseDatos); });
+              [&] { CrearScriptBaseNew(program_folder_, context_.values.BaseDatos); });
       StoredScriptLine(kCreateDatabaseScript, "CrearBaseDeDatosNew.Log");
       StoredScriptLine(kCreateStatisticsScript, "CrearBaseDeDatosNew2.Log");
     } else {
@@ -116,11 +112,11 @@ class MainStage {
     CopiedScriptLine("DEDODUVIZAZ.sql", "Temp2.sql", "DEDODUVIZAZ.Log");
     ShowStatus(window_, "Reconfigurando Instalacion");
     TryStep(report_, "Escribir los guiones de usuarios", [&] {
-      WriteLoginScripts(batch_.secrets_folder(), working_.database, form_.settings());
+      WriteLoginScripts(batch_.secrets_folder(), working_.database, context_.settings);
     });
     ShowStatus(window_, "Creando USUARIOS");
     for (int i = 1; i <= kLoginScriptCount; ++i) {
-      if (!LoginScriptHasPassword(i, working_.database, form_.settings())) continue;
+      if (!LoginScriptHasPassword(i, working_.database, context_.settings)) continue;
       // Without a private folder the batch file was never created, which is reported already.
       TryStep([&] {
         ScriptLine(batch_.secrets_folder() + LoginScriptName(i),
@@ -149,7 +145,7 @@ class MainStage {
   // A copy of a stored script that first selects the database, and the line that runs it.
   void CopiedScriptLine(const std::string& source, const std::string& copy,
                         const std::string& log_name) {
-    if (const auto failure = AddLineToFile(platform_.ui, program_folder_, InProgramFolder(source),
+    if (const auto failure = AddLineToFile(context_.ui, program_folder_, InProgramFolder(source),
                                            UseLine(working_.database), copy)) {
       report_.StepFailed("Copiar " + source + " en " + copy, *failure);
     }
@@ -175,8 +171,7 @@ class MainStage {
     }
   }
 
-  frmSetup1& form_;
-  Platform& platform_;
+  const ProvisioningContext& context_;
   frmMessage& window_;
   RunReport& report_;
   WorkingValues working_;
@@ -187,14 +182,14 @@ class MainStage {
 
 }  // namespace
 
-void CompletarInstalacion(frmSetup1& form) {
-  CheckCommandLineValues(form.values);
-  frmMessage& window = form.status_window();
+void CompletarInstalacion(const ProvisioningContext& context) {
+  CheckCommandLineValues(context.values);
+  frmMessage& window = context.status_window;
   ShowStatus(window, "Copiando Bases de Datos");
   ShowStatus(window, "Iniciando Servicios de SQL SERVER");
-  RunServiceStage(form.reg_access(), form.platform().processes, form.report());
+  RunServiceStage(context.reg_access, context.processes, context.report);
   ShowStatus(window, "Inicializando Base");
-  MainStage(form).Run();
+  MainStage(context).Run();
   TryStep([&] { window.Hide(); });
 }
 

@@ -3,13 +3,13 @@
 // runs, runs it, waits, and hides the status window.
 #pragma once
 
-#include "startup/frm_setup1.h"
+#include "provisioning/provisioning_context.h"
 
 namespace completar {
 
 // Steps that fail are skipped and the sequence goes on; only a command-line value that cannot be
 // written safely into the batch file or the scripts is refused with an error, before anything
 // is done.
-void CompletarInstalacion(frmSetup1& form);
+void CompletarInstalacion(const ProvisioningContext& context);
 
 }  // namespace completar

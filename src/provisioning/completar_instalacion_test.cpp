@@ -20,7 +20,6 @@ using testing::FakeRegistry;
 using testing::FakeSystem;
 using testing::FakeUi;
 using testing::ReadFileBytes;
-using testing::ShownMessage;
 using testing::TempFolder;
 using testing::WriteFileBytes;
 namespace fs = std::filesystem;
@@ -48,17 +47,13 @@ int LineCount(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// Start-up and the sequence with recording fakes, on real temporary folders: the program's
-// folder (settings file, stored scripts) and the tools folder that the registry names.
+// The sequence with recording fakes, on real temporary folders: the program's folder (stored
+// scripts, run record) and the tools folder that the registry names.
 class SequenceTest : public ::testing::Test {
  protected:
   SequenceTest() {
     system_.program_folder = program_.path();
     system_.computer_name = "PC01";
-    system_.environment["COMPLETAR_ON_ERROR"] = "abort";
-    WriteFileBytes(program_ / "completar-instalacion.ini",
-                   "[Claves]\nsa=Xuts3813\nEhyvbkprlmtje=7\nSUPERVISOR KORVANE MC=ZEBU@\n"
-                   "Vuvuduza=01163539\n");
     for (const char* script : kStoredScripts) WriteFileBytes(program_ / script, "-- stored\r\n");
     // What the batch run would see: the file started and the login scripts beside it.
     processes_.on_start = [this](const std::string& command_line) {
@@ -101,11 +96,23 @@ class SequenceTest : public ::testing::Test {
     registry_.AddValue(kLoginModeKey, "LoginMode", kRegDword, std::string("\2\0\0\0", 4));
   }
 
-  int Run(const std::string& argument_text) {
-    system_.argument_text = argument_text;
-    frmSetup1 form(platform_, CompletarInstalacion);
-    return form.Form_Load();
+  // Runs the sequence as start-up hands it over, with the values of a command line
+  // "servidor@base@usuario@clave@"; true when something failed.
+  bool Run(const std::string& servidor, const std::string& base_datos, const std::string& usuario,
+           const std::string& clave, const std::string& ruta_app) {
+    StartupValues values;
+    values.Servidor = servidor;
+    values.BaseDatos = base_datos;
+    values.UsuarioSQL = usuario;
+    values.ClaveSQL = clave;
+    values.RutaApp = ruta_app;
+    report_.AddSecret(values.ClaveSQL);
+    report_.AddSecret(settings_.sa_password);
+    CompletarInstalacion(
+        {values, settings_, reg_access_, system_, ui_, processes_, status_window_, report_});
+    return report_.failed();
   }
+  bool RunDefaultSet() { return Run("", "", "", "", program_.path()); }
 
   std::vector<std::string> StartedCommands() const {
     std::vector<std::string> commands;
@@ -123,7 +130,11 @@ class SequenceTest : public ::testing::Test {
   FakeUi ui_;
   FakeProcesses processes_;
   FakeRegistry registry_;
-  Platform platform_{system_, ui_, registry_, processes_};
+  RegAccess reg_access_{registry_};
+  frmMessage status_window_{ui_};
+  Settings settings_{"Xuts3813", "7", "ZEBU@", "01163539"};
+  RunRecord record_{program_ / "completar-instalacion.log"};
+  RunReport report_{record_};
   fs::path batch_path_;
   std::string batch_started_;
   bool login_scripts_at_start_ = false;
@@ -134,7 +145,7 @@ class SequenceTest : public ::testing::Test {
 TEST_F(SequenceTest, DefaultSetWritesRunsAndRemovesTheBatchFile) {
   RegisterInstance();
   processes_.polls_while_running = 2;
-  EXPECT_EQ(Run(""), kExitNormal);
+  EXPECT_FALSE(RunDefaultSet());
 
   std::vector<std::string> texts = FullRunTexts("RAZEVOVUZAZ");
   for (const char* mark : {"", "-", "¦"}) texts.push_back(kPreparing + mark);
@@ -187,12 +198,9 @@ TEST_F(SequenceTest, ErrorsInTheLogsFailTheRun) {
     write(command_line);
     if (command_line != kServiceStart) fs::remove(tools_ / "Default.Log");
   };
-  EXPECT_EQ(Run(""), kExitFailed);
+  EXPECT_TRUE(RunDefaultSet());
   EXPECT_FALSE(old_log_at_start_);
-  ASSERT_EQ(ui_.messages.size(), 1u);
-  const ShownMessage& message = ui_.messages[0];
-  EXPECT_EQ(message.flags, kMbOk | kMbIconWarning);
-  EXPECT_EQ(message.text,
+  EXPECT_EQ(report_.MessageText(),
             "La instalación no se ha completado. Ha fallado:\n\n"
             "- CrearUser.sql: Msg 18456, Level 14, State 1, Server PC01\\DIDEVUR, Line 1: Login "
             "failed for user 'sa'.\n"
@@ -208,7 +216,7 @@ TEST_F(SequenceTest, ErrorsInTheLogsFailTheRun) {
 TEST_F(SequenceTest, ABatchEndedFromOutsideFailsTheRun) {
   RegisterInstance();
   processes_.end_abnormally = true;
-  EXPECT_EQ(Run(""), kExitFailed);
+  EXPECT_TRUE(RunDefaultSet());
   EXPECT_EQ(RecordLines("paso fallido: Ejecutar RegSQL.BAT: terminó antes de tiempo"), 1u)
       << Record();
 }
@@ -216,7 +224,7 @@ TEST_F(SequenceTest, ABatchEndedFromOutsideFailsTheRun) {
 TEST_F(SequenceTest, NamedSetUsesTheCommandLineValuesAndItsOwnCreateScripts) {
   RegisterInstance();
   system_.environment["COMPLETAR_WAIT_MS"] = "5";
-  EXPECT_EQ(Run("srv01@Empresa1@usr@pw@"), kExitNormal);
+  EXPECT_FALSE(Run("srv01", "Empresa1", "usr", "pw", program_.path()));
 
   std::vector<std::string> texts = FullRunTexts("Empresa1");
   texts.push_back(kPreparing);
@@ -231,7 +239,7 @@ TEST_F(SequenceTest, NamedSetUsesTheCommandLineValuesAndItsOwnCreateScripts) {
 
 TEST_F(SequenceTest, ServerWithoutDatabaseRunsTheDefaultSetOnThisComputer) {
   RegisterInstance();
-  EXPECT_EQ(Run("srv01@@usr@pw@"), kExitNormal);
+  EXPECT_FALSE(Run("srv01", "", "usr", "pw", program_.path()));
   std::vector<std::string> texts = FullRunTexts("RAZEVOVUZAZ");
   texts.push_back(kPreparing);
   EXPECT_EQ(ui_.status_texts, texts);
@@ -241,27 +249,25 @@ TEST_F(SequenceTest, ServerWithoutDatabaseRunsTheDefaultSetOnThisComputer) {
 }
 
 TEST_F(SequenceTest, WithoutTheInstanceNothingIsWrittenOrStarted) {
-  EXPECT_EQ(Run("srv01@@usr@pw@"), kExitFailed);
+  EXPECT_TRUE(Run("srv01", "", "usr", "pw", program_.path()));
   EXPECT_EQ(ui_.status_texts, Texts({"Copiando Bases de Datos", "Iniciando Servicios de SQL SERVER",
                                      "Inicializando Base", "Reconfigurando el Servidor"}));
-  ASSERT_GE(ui_.events.size(), 2u);
-  EXPECT_EQ(ui_.events[ui_.events.size() - 2], "hide");
+  EXPECT_EQ(ui_.events.back(), "hide");
   EXPECT_FALSE(LoginModeWritten());
   EXPECT_TRUE(processes_.runs.empty());
   EXPECT_TRUE(system_.slept.empty());
   EXPECT_FALSE(fs::exists(program_ / "RegSQL.BAT"));
   EXPECT_FALSE(fs::exists(program_ / "Temp.sql"));
-  ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_NE(ui_.messages[0].text.find("- Instancia DIDEVUR: no está instalada en este equipo"),
+  EXPECT_NE(report_.MessageText().find("- Instancia DIDEVUR: no está instalada en este equipo"),
             std::string::npos)
-      << ui_.messages[0].text;
+      << report_.MessageText();
 }
 
 TEST_F(SequenceTest, AFailingDiscoveryCountsAsInstalled) {
   // A value without bytes makes the discovery fail; the logs then go to the working folder,
   // since no tools folder was found.
   RegisterInstance("");
-  EXPECT_EQ(Run(""), kExitFailed);
+  EXPECT_TRUE(RunDefaultSet());
   EXPECT_EQ(RecordLines("paso fallido: Buscar la instancia DIDEVUR: "), 2u) << Record();
   std::vector<std::string> texts = FullRunTexts("RAZEVOVUZAZ");
   texts.push_back(kPreparing);
@@ -274,10 +280,8 @@ TEST_F(SequenceTest, AFailingDiscoveryCountsAsInstalled) {
 TEST_F(SequenceTest, ABatchFileThatCannotBeCreatedStillGivesOnePollAndTheWait) {
   RegisterInstance();
   fs::remove_all(tools_.path());
-  // The working folder does not exist either; the company list that start-up keeps there fails
-  // too, and that failure is ignored.
-  ui_.default_answer = kIdIgnore;
-  EXPECT_EQ(Run("Ruta:" + (program_ / "missing")), kExitFailed);
+  // The working folder does not exist either.
+  EXPECT_TRUE(Run("", "", "", "", program_ / "missing"));
   std::vector<std::string> texts = FullRunTexts("RAZEVOVUZAZ");
   texts.push_back(kPreparing);
   EXPECT_EQ(ui_.status_texts, texts);
@@ -289,11 +293,14 @@ TEST_F(SequenceTest, ABatchFileThatCannotBeCreatedStillGivesOnePollAndTheWait) {
 
 TEST_F(SequenceTest, AnUnsafeCommandLineValueIsRefusedBeforeAnythingIsDone) {
   RegisterInstance();
-  EXPECT_EQ(Run("srv@Empresa1@usr@se\"creto@"), kExitAborted);
-  ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_NE(ui_.messages[0].text.find("La clave de SQL contiene comillas dobles"),
-            std::string::npos);
-  EXPECT_EQ(ui_.messages[0].text.find("creto"), std::string::npos);
+  try {
+    Run("srv", "Empresa1", "usr", "se\"creto", program_.path());
+    ADD_FAILURE() << "the password was taken";
+  } catch (const std::exception& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("La clave de SQL contiene comillas dobles"), std::string::npos);
+    EXPECT_EQ(message.find("creto"), std::string::npos) << message;
+  }
   EXPECT_TRUE(ui_.status_texts.empty());
   EXPECT_TRUE(processes_.runs.empty());
   EXPECT_FALSE(LoginModeWritten());

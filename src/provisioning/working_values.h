@@ -5,7 +5,7 @@
 #include <string>
 
 #include "provisioning/batch_lines.h"
-#include "startup/startup_values.h"
+#include "provisioning/startup_values.h"
 
 namespace completar {
 

@@ -62,7 +62,8 @@ std::optional<std::string> AddLineToFile(Ui& ui, const std::string& program_fold
     CopyWithFirstLine(ui, source_path, first_line, output_path);
     return std::nullopt;
   } catch (const std::exception& e) {
-    ui.ShowMessageBox(std::string("Ocurrió un error: ") + e.what(), kMbOk | kMbIconStop, "Error");
+    ui.ShowMessageBox(std::string("Ocurrió un error: ") + e.what(),
+                      MessageBoxStyle::kOk | MessageBoxStyle::kIconStop, "Error");
     RemoveOutput(output_path);
     return e.what();
   }

@@ -115,7 +115,7 @@ TEST(AddLineToFile, AFailedCopyIsReportedAndLeavesNoCopyBehind) {
     ASSERT_TRUE(failure) << c.what;
     EXPECT_EQ("Ocurrió un error: " + *failure, ui.messages[0].text) << c.what;
     EXPECT_EQ(ui.messages[0].title, "Error");
-    EXPECT_EQ(ui.messages[0].flags, kMbOk | kMbIconStop);
+    EXPECT_EQ(ui.messages[0].style, MessageBoxStyle::kOk | MessageBoxStyle::kIconStop);
     EXPECT_EQ(ui.messages[0].text.rfind("Ocurrió un error: ", 0), 0u) << ui.messages[0].text;
     EXPECT_NE(ui.messages[0].text.find(c.message_names), std::string::npos) << ui.messages[0].text;
     if (c.program_folder == folder.path()) {

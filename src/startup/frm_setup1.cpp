@@ -31,12 +31,8 @@ const std::string& Field(const std::vector<std::string>& fields, std::size_t ind
 frmSetup1::frmSetup1(Platform& platform, Provisioning completar_instalacion)
     : platform_(platform),
       completar_instalacion_(std::move(completar_instalacion)),
-      status_window_(platform.ui) {}
-
-RegAccess& frmSetup1::reg_access() {
-  if (!reg_access_) reg_access_ = std::make_unique<RegAccess>(platform_.registry);
-  return *reg_access_;
-}
+      status_window_(platform.ui),
+      reg_access_(platform.registry) {}
 
 bool frmSetup1::Step(const std::function<void()>& step) {
   return RunStartupStep(platform_.ui, report_, step);
@@ -68,13 +64,13 @@ void frmSetup1::ReadCommandLine() {
   Step([&] { arguments = ParseStartupArguments(text); });
 
   if (arguments.form == StartupArguments::Form::kPath) {
-    values.RutaApp = arguments.ruta_app;
+    values_.RutaApp = arguments.ruta_app;
     return;
   }
   if (arguments.form == StartupArguments::Form::kBlank) return;
 
-  std::string* const targets[kFieldCount] = {&values.Servidor, &values.BaseDatos,
-                                             &values.UsuarioSQL, &values.ClaveSQL, nullptr};
+  std::string* const targets[kFieldCount] = {&values_.Servidor, &values_.BaseDatos,
+                                             &values_.UsuarioSQL, &values_.ClaveSQL, nullptr};
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     // The fifth field is read, so that its absence is reported, but not used.
     Step([&] {
@@ -88,7 +84,8 @@ void frmSetup1::ShowOutcome() {
   try {
     status_window_.Hide();
     if (!quiet_)
-      ShowMessage(platform_.ui, report_.MessageText(), kMbOk | kMbIconWarning, kProgramName);
+      ShowMessage(platform_.ui, report_.MessageText(),
+                  MessageBoxStyle::kOk | MessageBoxStyle::kIconWarning, kProgramName);
   } catch (const std::exception&) {
     // The record holds it all; the message is a courtesy.
   }
@@ -100,7 +97,7 @@ int frmSetup1::Form_Load() {
   try {
     ReadCommandLine();
     Step([&] {
-      if (Trim(values.RutaApp).empty()) values.RutaApp = platform_.system.ProgramFolder();
+      if (Trim(values_.RutaApp).empty()) values_.RutaApp = platform_.system.ProgramFolder();
     });
     Step([&] {
       status_window_.Show();
@@ -111,18 +108,21 @@ int frmSetup1::Form_Load() {
                    settings_);
     });
     for (const std::string* secret :
-         {&values.ClaveSQL, &settings_.sa_password, &settings_.user2_password,
+         {&values_.ClaveSQL, &settings_.sa_password, &settings_.user2_password,
           &settings_.supervisor_password, &settings_.vuvuduza_password}) {
       report_.AddSecret(*secret);
     }
     std::string folder_prefix;
-    Step([&] { folder_prefix = WithFinalSeparator(values.RutaApp); });
+    Step([&] { folder_prefix = WithFinalSeparator(values_.RutaApp); });
 
-    if (values.Servidor.empty()) {
-      RunCompanyListStep(folder_prefix, platform_.system, values.ArchivoBases,
+    if (values_.Servidor.empty()) {
+      RunCompanyListStep(folder_prefix, platform_.system, values_.ArchivoBases,
                          [this](const std::function<void()>& step) { return Step(step); });
     }
-    Step([&] { completar_instalacion_(*this); });
+    Step([&] {
+      completar_instalacion_({values_, settings_, reg_access_, platform_.system, platform_.ui,
+                              platform_.processes, status_window_, report_});
+    });
     if (report_.failed()) {
       status = kExitFailed;
       ShowOutcome();

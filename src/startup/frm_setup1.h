@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "common/settings.h"
@@ -11,7 +10,8 @@
 #include "outcome/run_record.h"
 #include "outcome/run_report.h"
 #include "platform/platform.h"
-#include "startup/startup_values.h"
+#include "provisioning/provisioning_context.h"
+#include "provisioning/startup_values.h"
 #include "status_window/frm_message.h"
 
 namespace completar {
@@ -24,7 +24,7 @@ inline constexpr int kExitFailed = 2;   // the job ran to its end, but something
 class frmSetup1 {
  public:
   // The provisioning sequence that start-up hands over to.
-  using Provisioning = std::function<void(frmSetup1&)>;
+  using Provisioning = std::function<void(const ProvisioningContext&)>;
 
   frmSetup1(Platform& platform, Provisioning completar_instalacion);
   frmSetup1(const frmSetup1&) = delete;
@@ -35,19 +35,6 @@ class frmSetup1 {
   // unattended mode).
   int Form_Load();
 
-  Platform& platform() { return platform_; }
-  frmMessage& status_window() { return status_window_; }
-  // The one registry wrapper of the run, shared by server discovery and the service stage.
-  RegAccess& reg_access();
-  // The passwords of the fixed logins, loaded by start-up from the file beside the program.
-  const Settings& settings() const { return settings_; }
-  // What failed in this run; it writes to the run record as it goes.
-  RunReport& report() { return report_; }
-  // completar-instalacion.log in the program's folder, for anything else worth a line in it.
-  RunRecord& run_record() { return run_record_; }
-
-  StartupValues values;
-
  private:
   void OpenRunRecord();
   void ReadCommandLine();
@@ -57,8 +44,10 @@ class frmSetup1 {
 
   Platform& platform_;
   Provisioning completar_instalacion_;
+  StartupValues values_;  // read from the command line, handed to provisioning
   frmMessage status_window_;
-  std::unique_ptr<RegAccess> reg_access_;  // created on first use
+  RegAccess reg_access_;
+  // The passwords of the fixed logins, loaded from the file beside the program.
   Settings settings_;
   RunRecord run_record_;
   RunReport report_{run_record_};

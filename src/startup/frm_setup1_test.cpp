@@ -39,6 +39,8 @@ struct StartupRun {
   int provisioning_calls = 0;
   std::function<void()> provisioning_body = [] {};
   Settings settings_at_provisioning;
+  StartupValues values_at_provisioning;
+  std::vector<const RegAccess*> reg_access_at_provisioning;
 
   explicit StartupRun(const std::string& argument_text) {
     system.argument_text = InProgramFolder(argument_text);
@@ -57,22 +59,27 @@ struct StartupRun {
   }
 
   // Messages of the start-up error handler, and the one outcome message at the end.
-  std::size_t StartupErrors() const { return CountMessages(kMbAbortRetryIgnore); }
-  std::size_t OutcomeMessages() const { return CountMessages(kMbOk | kMbIconWarning); }
-  std::size_t CountMessages(int flags) const {
+  std::size_t StartupErrors() const { return CountMessages(MessageBoxStyle::kAbortRetryIgnore); }
+  std::size_t OutcomeMessages() const {
+    return CountMessages(MessageBoxStyle::kOk | MessageBoxStyle::kIconWarning);
+  }
+  std::size_t CountMessages(MessageBoxStyle style) const {
     return std::count_if(ui.messages.begin(), ui.messages.end(),
-                         [&](const testing::ShownMessage& m) { return m.flags == flags; });
+                         [&](const testing::ShownMessage& m) { return m.style == style; });
   }
   std::string Record() const { return ReadFileBytes(program_folder / "completar-instalacion.log"); }
 
+  // The exit status and the values handed to provisioning (empty when it did not run).
   std::pair<int, StartupValues> Load() {
-    frmSetup1 form(platform, [this](frmSetup1& loaded) {
+    frmSetup1 form(platform, [this](const ProvisioningContext& context) {
       ++provisioning_calls;
-      settings_at_provisioning = loaded.settings();
+      settings_at_provisioning = context.settings;
+      values_at_provisioning = context.values;
+      reg_access_at_provisioning.push_back(&context.reg_access);
       provisioning_body();
     });
     const int status = form.Form_Load();
-    return {status, form.values};
+    return {status, values_at_provisioning};
   }
 };
 
@@ -94,7 +101,7 @@ class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
 TEST_P(CommandLineTest, SetsTheStartupValues) {
   const CommandLineCase& c = GetParam();
   StartupRun run(c.argument_text);
-  run.ui.default_answer = kIdIgnore;
+  run.ui.default_answer = MessageBoxAnswer::kIgnore;
 
   const auto [status, values] = run.Load();
 
@@ -174,7 +181,7 @@ TEST(FormLoadTest, ShowsTheStatusWindowBeforeProvisioningAndPaintsIt) {
 TEST(FormLoadTest, RetryRunsTheFailedStepAgainThenIgnoreGoesOn) {
   StartupRun run("");
   run.provisioning_body = [] { throw std::runtime_error("no se pudo"); };
-  run.ui.answers = {kIdRetry, kIdIgnore};
+  run.ui.answers = {MessageBoxAnswer::kRetry, MessageBoxAnswer::kIgnore};
 
   const auto [status, values] = run.Load();
 
@@ -182,19 +189,18 @@ TEST(FormLoadTest, RetryRunsTheFailedStepAgainThenIgnoreGoesOn) {
   EXPECT_EQ(run.provisioning_calls, 2);
   ASSERT_EQ(run.StartupErrors(), 2u);
   EXPECT_EQ(run.ui.messages[0].text, "no se pudo\n\nError inesperado de instalación.");
-  EXPECT_EQ(run.ui.messages[0].flags, kMbAbortRetryIgnore);
+  EXPECT_EQ(run.ui.messages[0].style, MessageBoxStyle::kAbortRetryIgnore);
   EXPECT_EQ(run.ui.messages[0].title, "");
 }
 
 TEST(FormLoadTest, AbortEndsAtOnceWithStatusOne) {
   StartupRun run("s@d");
-  run.ui.answers = {kIdAbort};
+  run.ui.answers = {MessageBoxAnswer::kAbort};
 
   const auto [status, values] = run.Load();
 
   EXPECT_EQ(status, kExitAborted);
   EXPECT_EQ(run.ui.messages.size(), 1u);
-  EXPECT_EQ(values.UsuarioSQL, "");
   EXPECT_EQ(run.provisioning_calls, 0);
   EXPECT_TRUE(std::find(run.ui.events.begin(), run.ui.events.end(), "show") == run.ui.events.end());
 }
@@ -207,7 +213,7 @@ TEST(FormLoadRecord, RecordsEachRunAndReportsWhatFailed) {
                  "[Claves]\nsa=tortuga\nEhyvbkprlmtje=7\nSUPERVISOR KORVANE MC=girasol\n"
                  "Vuvuduza=manzana\n");
   run.provisioning_body = [] { throw std::runtime_error("la clave ventas no sirve"); };
-  run.ui.answers = {kIdIgnore};
+  run.ui.answers = {MessageBoxAnswer::kIgnore};
   EXPECT_EQ(run.Load().first, kExitFailed);
   // The window is hidden before the message shows.
   const auto& events = run.ui.events;
@@ -247,7 +253,7 @@ TEST(FormLoadRecord, RecordsEachRunAndReportsWhatFailed) {
 TEST(FormLoadRecord, UnattendedShowsNoMessage) {
   StartupRun run("/quiet SRV@Empresa1@usr@pw@");
   run.provisioning_body = [] { throw std::runtime_error("no se pudo"); };
-  run.ui.answers = {kIdIgnore};
+  run.ui.answers = {MessageBoxAnswer::kIgnore};
   const auto [status, values] = run.Load();
   EXPECT_EQ(status, kExitFailed);
   EXPECT_EQ(values.Servidor, "SRV");
@@ -312,10 +318,10 @@ TEST(FormLoadCompanyList, ANamedServerSkipsTheList) {
 TEST(FormLoadCompanyList, AListThatCannotBeWrittenGoesToTheStartupHandler) {
   StartupRun run("");
   std::filesystem::create_directory(run.program_folder / "Bases.TXT");
-  run.ui.answers = {kIdRetry, kIdIgnore};
+  run.ui.answers = {MessageBoxAnswer::kRetry, MessageBoxAnswer::kIgnore};
   run.Load();
   ASSERT_EQ(run.StartupErrors(), 2u);
-  EXPECT_EQ(run.ui.messages[0].flags, kMbAbortRetryIgnore);
+  EXPECT_EQ(run.ui.messages[0].style, MessageBoxStyle::kAbortRetryIgnore);
   EXPECT_NE(run.ui.messages[0].text.find("Bases.TXT"), std::string::npos)
       << run.ui.messages[0].text;
   EXPECT_EQ(run.provisioning_calls, 1);
@@ -338,11 +344,11 @@ TEST(FormLoadSettings, AMissingKeyIsAStartupErrorAfterTheWindowIsShown) {
   StartupRun run("SRV@Empresa1@u@p@");
   WriteFileBytes(run.program_folder / "completar-instalacion.ini",
                  "[Claves]\r\nsa=S1\r\nEhyvbkprlmtje=7\r\nVuvuduza=V\r\n");
-  run.ui.answers = {kIdIgnore};
+  run.ui.answers = {MessageBoxAnswer::kIgnore};
   EXPECT_EQ(run.Load().first, kExitFailed);
   ASSERT_EQ(run.StartupErrors(), 1u);
   const std::string& text = run.ui.messages[0].text;
-  EXPECT_EQ(run.ui.messages[0].flags, kMbAbortRetryIgnore);
+  EXPECT_EQ(run.ui.messages[0].style, MessageBoxStyle::kAbortRetryIgnore);
   EXPECT_NE(text.find("completar-instalacion.ini"), std::string::npos) << text;
   EXPECT_NE(text.find("SUPERVISOR KORVANE MC"), std::string::npos) << text;
   EXPECT_EQ(text.find("S1"), std::string::npos) << text;
@@ -354,24 +360,21 @@ TEST(FormLoadSettings, AMissingKeyIsAStartupErrorAfterTheWindowIsShown) {
 TEST(FormLoadSettings, AMissingFileCanBeAborted) {
   StartupRun run("SRV@Empresa1@u@p@");
   std::filesystem::remove(run.program_folder / "completar-instalacion.ini");
-  run.ui.answers = {kIdAbort};
+  run.ui.answers = {MessageBoxAnswer::kAbort};
   EXPECT_EQ(run.Load().first, kExitAborted);
   ASSERT_EQ(run.ui.messages.size(), 1u);
   EXPECT_NE(run.ui.messages[0].text.find("completar-instalacion.ini"), std::string::npos);
   EXPECT_EQ(run.provisioning_calls, 0);
 }
 
-TEST(FrmSetup1, HoldsOneRegAccessOverThePlatformRegistry) {
-  FakeSystem system;
-  FakeUi ui;
-  testing::FakeRegistry registry;
-  FakeProcesses processes;
-  Platform platform{system, ui, registry, processes};
-  frmSetup1 form(platform, [](frmSetup1&) {});
-  RegAccess& reg = form.reg_access();
-  EXPECT_EQ(&form.reg_access(), &reg);
-  registry.AddValue("SOFTWARE", "Name", kRegSz, std::string("v") + '\0');
-  EXPECT_EQ(reg.GetRegSetting("Name", {.Key = kHkeyLocalMachine, .SubKey = "SOFTWARE"}), "v");
+// Discovery and the service stage share one registry wrapper, the same on every try.
+TEST(FormLoadTest, ProvisioningGetsOneRegAccess) {
+  StartupRun run("SRV@Empresa1@u@p@");
+  run.provisioning_body = [] { throw std::runtime_error("no se pudo"); };
+  run.ui.answers = {MessageBoxAnswer::kRetry, MessageBoxAnswer::kIgnore};
+  run.Load();
+  ASSERT_EQ(run.reg_access_at_provisioning.size(), 2u);
+  EXPECT_EQ(run.reg_access_at_provisioning[0], run.reg_access_at_provisioning[1]);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@ namespace completar {
 namespace {
 
 constexpr std::int16_t kUnexpectedErrorText = 507;
-constexpr std::int16_t kAbortRetryIgnore = 53;
 
 std::string DescriptionOf(const std::exception_ptr& failure) {
   try {
@@ -38,10 +37,10 @@ bool RunStartupStep(Ui& ui, RunReport& report, const std::function<void()>& step
     // The program's general message title is never set, so the box has an empty one.
     const std::string description = DescriptionOf(failure);
     const std::string text = description + "\n\n" + GetResText(kUnexpectedErrorText);
-    switch (ShowMessage(ui, text, kAbortRetryIgnore, "")) {
-      case kIdRetry:
+    switch (ShowMessage(ui, text, kAbortRetryIgnoreNoIcon, "")) {
+      case MessageBoxAnswer::kRetry:
         continue;
-      case kIdIgnore:
+      case MessageBoxAnswer::kIgnore:
         report.StepFailed("Paso de inicio omitido", description);
         return false;
       default:

@@ -27,11 +27,12 @@ void FakeUi::ProcessPendingMessages() {
   ++pumps;
 }
 
-int FakeUi::ShowMessageBox(const std::string& text, int flags, const std::string& title) {
-  messages.push_back({text, flags, title, pointer_shape});
+MessageBoxAnswer FakeUi::ShowMessageBox(const std::string& text, MessageBoxStyle style,
+                                        const std::string& title) {
+  messages.push_back({text, style, title, pointer_shape});
   events.push_back("message");
   if (answers.empty()) return default_answer;
-  const int answer = answers.front();
+  const MessageBoxAnswer answer = answers.front();
   answers.pop_front();
   return answer;
 }

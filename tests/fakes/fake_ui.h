@@ -2,17 +2,28 @@
 #pragma once
 
 #include <deque>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 
+namespace completar {
+
+// Test failures show the Windows numbers.
+inline void PrintTo(MessageBoxStyle style, std::ostream* out) { *out << static_cast<int>(style); }
+inline void PrintTo(MessageBoxAnswer answer, std::ostream* out) {
+  *out << static_cast<int>(answer);
+}
+
+}  // namespace completar
+
 namespace completar::testing {
 
 struct ShownMessage {
   std::string text;
-  int flags;
+  MessageBoxStyle style;
   std::string title;
   int pointer_shape;  // the pointer while the box was up
 };
@@ -33,13 +44,14 @@ class FakeUi : public Ui {
   void SetStatusWindowFont(const std::string& face, std::optional<float> points,
                            std::optional<bool> bold) override;
   void ProcessPendingMessages() override;
-  int ShowMessageBox(const std::string& text, int flags, const std::string& title) override;
+  MessageBoxAnswer ShowMessageBox(const std::string& text, MessageBoxStyle style,
+                                  const std::string& title) override;
   int PointerShape() override;
   void SetPointerShape(int shape) override;
 
   // Answers given to the next message boxes, in order; an unscripted box answers `default_answer`.
-  std::deque<int> answers;
-  int default_answer = kIdOk;
+  std::deque<MessageBoxAnswer> answers;
+  MessageBoxAnswer default_answer = MessageBoxAnswer::kOk;
   std::set<std::string> installed_fonts = {"Times New Roman", "Arial", "System"};
   int pointer_shape = 0;
 
