@@ -27,3 +27,6 @@ add_test(NAME tsql_generated_scripts
 # No bytecode cache in the source tree.
 set_tests_properties(tsql_generated_scripts PROPERTIES TIMEOUT 900
                      ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+
+# Every include between the folders of src/ points down the layers (the README's layout).
+add_test(NAME folder_layers COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/folder-dependencies.sh --check)

@@ -48,10 +48,11 @@ class MainStage {
 
   void Run() {
     ShowStatus(window_, "Reconfigurando el Servidor");
-    std::string PathSQL;
-    std::string PathTools;
-    if (!ConditionHolds(report_, kFindInstanceStep,
-                        [&] { return SQLInstalado(context_.reg_access, PathSQL, PathTools); })) {
+    std::string sql_folder;
+    std::string tools_folder;
+    if (!ConditionHolds(report_, kFindInstanceStep, [&] {
+          return SQLInstalado(context_.reg_access, sql_folder, tools_folder);
+        })) {
       report_.StepFailed("Instancia DIDEVUR",
                          "no está instalada en este equipo; no se ha preparado nada.");
       return;
@@ -64,7 +65,7 @@ class MainStage {
             [&] { program_folder_ = context_.system.ProgramFolder(); });
 
     TryStep(report_, "Crear RegSQL.BAT",
-            [&] { batch_.Create(PathTools, context_.values.RutaApp); });
+            [&] { batch_.Create(tools_folder, context_.values.RutaApp); });
     TryStep(report_, "Escribir en RegSQL.BAT el arranque del servicio",
             [&] { batch_.AddServiceLine(kInstanceName); });
     WriteScriptSteps();
