@@ -9,16 +9,10 @@ namespace {
 
 const std::string kServerKey = "SOFTWARE\\Microsoft\\Microsoft SQL Server\\";
 
-std::any ReadMachineSetting(RegAccess& reg, const std::string& name, const std::string& sub_key,
-                            RegistryView view) {
+std::optional<std::string> ReadMachineSetting(RegAccess& reg, const std::string& name,
+                                              const std::string& sub_key, RegistryView view) {
   return reg.GetRegSetting(name,
                            RegArgs{.Key = kHkeyLocalMachine, .SubKey = sub_key, .View = view});
-}
-
-std::string ReadMachineText(RegAccess& reg, const std::string& name, const std::string& sub_key,
-                            RegistryView view) {
-  const std::any value = ReadMachineSetting(reg, name, sub_key, view);
-  return value.has_value() ? std::any_cast<std::string>(value) : std::string();
 }
 
 void DropFinalNul(std::string& text) {
@@ -31,32 +25,34 @@ std::string LocalServer(const std::string& computer_name) {
   return computer_name + "\\" + kInstanceName;
 }
 
-bool SQLInstalado(RegAccess& reg, std::string& PathSQL, std::string& PathTools,
+bool SQLInstalado(RegAccess& reg, std::string& path_sql, std::string& path_tools,
                   RegistryView* view) {
   // The 32-bit view first, where a 32-bit server on 64-bit Windows registers itself, then the
   // 64-bit view of a 64-bit server.
   const std::string version_key = kServerKey + kInstanceName + "\\MSSQLServer\\CurrentVersion";
   RegistryView found_in = RegistryView::k32Bit;
-  std::any version = ReadMachineSetting(reg, "CurrentVersion", version_key, found_in);
-  if (!version.has_value()) {
+  std::optional<std::string> version =
+      ReadMachineSetting(reg, "CurrentVersion", version_key, found_in);
+  if (!version) {
     found_in = RegistryView::k64Bit;
     version = ReadMachineSetting(reg, "CurrentVersion", version_key, found_in);
   }
-  if (!version.has_value()) return false;
+  if (!version) return false;
   if (view != nullptr) *view = found_in;
-  const std::string version_text = std::any_cast<std::string>(version);
 
-  PathSQL = ReadMachineText(reg, "SQLPath", kServerKey + kInstanceName + "\\Setup", found_in);
-  if (PathSQL.empty()) {
-    const bool r2 = EqualsIgnoreCase(version_text.substr(0, 5), "10.50");
-    PathSQL = BuiltInInstanceFolder(r2 ? SqlServerRelease::k2008R2 : SqlServerRelease::k2008,
-                                    kInstanceName);
+  path_sql = ReadMachineSetting(reg, "SQLPath", kServerKey + kInstanceName + "\\Setup", found_in)
+                 .value_or("");
+  if (path_sql.empty()) {
+    const bool r2 = EqualsIgnoreCase(version->substr(0, 5), "10.50");
+    path_sql = BuiltInInstanceFolder(r2 ? SqlServerRelease::k2008R2 : SqlServerRelease::k2008,
+                                     kInstanceName);
   }
-  DropFinalNul(PathSQL);
+  DropFinalNul(path_sql);
 
-  PathTools = ReadMachineText(reg, "SQLPath", kServerKey + "100\\Tools\\Setup", found_in);
-  if (PathTools.empty()) PathTools = BuiltInToolsFolder();
-  DropFinalNul(PathTools);
+  path_tools =
+      ReadMachineSetting(reg, "SQLPath", kServerKey + "100\\Tools\\Setup", found_in).value_or("");
+  if (path_tools.empty()) path_tools = BuiltInToolsFolder();
+  DropFinalNul(path_tools);
   return true;
 }
 

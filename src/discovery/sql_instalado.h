@@ -17,10 +17,10 @@ inline constexpr char kLocalDatabase[] = "RAZEVOVUZAZ";
 std::string LocalServer(const std::string& computer_name);
 
 // True when the instance is registered, in the 32-bit registry view or else in the 64-bit one;
-// PathSQL and PathTools then hold its folders (as that view stores them, or built-in folders that
+// path_sql and path_tools then hold its folders (as that view stores them, or built-in folders that
 // end with a separator), and *view, when given, the view where it was found. On false nothing is
 // changed. The invalid-argument error of a value without bytes passes to the caller.
-bool SQLInstalado(RegAccess& reg, std::string& PathSQL, std::string& PathTools,
+bool SQLInstalado(RegAccess& reg, std::string& path_sql, std::string& path_tools,
                   RegistryView* view = nullptr);
 
 }  // namespace completar

@@ -21,11 +21,11 @@ namespace completar {
 
 // ---- Registry -----------------------------------------------------------------------------------
 
-// A key handle as the registry uses it: the predefined roots are fixed values, 0 is "no key".
-using RegHandle = std::uint32_t;
-inline constexpr RegHandle kHkeyLocalMachine = 0x80000002;
+// Access masks, as the registry defines them.
 inline constexpr std::uint32_t kKeyRead = 0x20019;
 inline constexpr std::uint32_t kKeyWrite = 0x20006;
+
+// Value types.
 inline constexpr std::uint32_t kRegSz = 1;
 inline constexpr std::uint32_t kRegBinary = 3;
 inline constexpr std::uint32_t kRegDword = 4;
@@ -35,30 +35,49 @@ inline constexpr long kErrorSuccess = 0;
 inline constexpr long kErrorFileNotFound = 2;
 inline constexpr long kErrorAccessDenied = 5;
 inline constexpr long kErrorInvalidHandle = 6;
-inline constexpr long kErrorMoreData = 234;
 
 // The view of HKEY_LOCAL_MACHINE\SOFTWARE that a key is opened in. On 64-bit Windows a 32-bit
 // program sees its own copy of that key (Wow6432Node); a 64-bit program sees the other one.
 enum class RegistryView { k32Bit, k64Bit };
 
-// The four registry operations. Key paths and value names are UTF-8; value data crosses as the
-// raw bytes of the ANSI code page, as RegQueryValueExA and RegSetValueExA see them.
+// A key below HKEY_LOCAL_MACHINE: its names joined with '\' ("" is the root itself), in a view.
+struct RegistryKey {
+  std::string path;
+  RegistryView view = RegistryView::k32Bit;
+};
+
+// A value's data as the registry's ANSI calls see it: a text type holds the ANSI code page's
+// bytes with its terminating NUL, any other type its bytes as stored.
+struct RegistryValue {
+  std::uint32_t type = kRegSz;
+  std::string bytes;
+  bool operator==(const RegistryValue&) const = default;
+};
+
+// What a read finds: the value, or the status that says why there is none (kErrorFileNotFound
+// for a missing key or value, kErrorAccessDenied, ...).
+struct RegistryRead {
+  explicit RegistryRead(RegistryValue found) : value(std::move(found)) {}
+  explicit RegistryRead(long failure) : status(failure) {}
+
+  long status = kErrorSuccess;
+  RegistryValue value;
+};
+
+// HKEY_LOCAL_MACHINE, one task at a time: every operation opens its key, does its work and
+// closes the key again. Key paths and value names are UTF-8; letter case does not matter.
 class Registry {
  public:
   virtual ~Registry() = default;
-  // RegOpenKeyExA: *result receives the opened handle, or 0 when the open fails. A key opened
-  // under an opened key stays in that key's view.
-  virtual long OpenKey(RegHandle key, const std::string& sub_key, std::uint32_t access,
-                       RegistryView view, RegHandle* result) = 0;
-  // RegQueryValueExA: *size holds the buffer's capacity on entry and, on success, the number of
-  // bytes copied; a value that does not fit gives kErrorMoreData.
-  virtual long QueryValue(RegHandle key, const std::string& name, std::uint32_t* type,
-                          unsigned char* data, std::uint32_t* size) = 0;
-  // RegSetValueExA: `data` is written as given (for REG_SZ the caller includes the NUL).
-  virtual long SetValue(RegHandle key, const std::string& name, std::uint32_t type,
-                        const std::string& data) = 0;
-  // RegCloseKey.
-  virtual long CloseKey(RegHandle key) = 0;
+  // The status of opening the key with that access mask: kErrorSuccess when it exists and this
+  // account may open it so.
+  virtual long OpenStatus(const RegistryKey& key, std::uint32_t access) = 0;
+  // The whole value, whatever its size.
+  virtual RegistryRead ReadValue(const RegistryKey& key, const std::string& name) = 0;
+  // Writes a REG_SZ value into an existing key; no key is ever created. `bytes` is the text in
+  // the ANSI code page with its terminating NUL. Returns the status of the write.
+  virtual long WriteText(const RegistryKey& key, const std::string& name,
+                         const std::string& bytes) = 0;
 };
 
 // ---- Processes ----------------------------------------------------------------------------------

@@ -112,20 +112,20 @@ std::string TextValueBytes(const std::string& utf8) {
 
 // The data after "=": "text", dword:, hex: or hex(n):. Anything else (a deletion "-" included)
 // is not a value.
-std::optional<RegistryFileValue> ParseData(std::string_view data) {
+std::optional<RegistryValue> ParseData(std::string_view data) {
   data = TrimBoth(data);
   if (data.starts_with('"')) {
     std::size_t pos = 0;
     const auto text = ReadQuoted(data, pos);
     if (!text || pos != data.size()) return std::nullopt;
-    return RegistryFileValue{kRegSz, TextValueBytes(*text)};
+    return RegistryValue{kRegSz, TextValueBytes(*text)};
   }
   if (StartsWithIgnoreCase(data, "dword:")) {
     const auto number = ParseHexNumber(data.substr(6), 8);
     if (!number) return std::nullopt;
     std::string bytes;
     for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(*number >> shift);
-    return RegistryFileValue{kRegDword, bytes};
+    return RegistryValue{kRegDword, bytes};
   }
   std::uint32_t type = kRegBinary;
   std::size_t list_start;
@@ -143,7 +143,7 @@ std::optional<RegistryFileValue> ParseData(std::string_view data) {
   }
   const auto bytes = ParseHexBytes(data.substr(list_start));
   if (!bytes) return std::nullopt;
-  return RegistryFileValue{type, *bytes};
+  return RegistryValue{type, *bytes};
 }
 
 // A hex value whose line ends with a backslash goes on in the next line.
@@ -334,8 +334,8 @@ const RegistryFile::Section* RegistryFile::LastSectionOf(const KeyPath& key) con
   return found;
 }
 
-std::optional<RegistryFileValue> RegistryFile::FindValue(const KeyPath& key,
-                                                         const std::string& name) const {
+std::optional<RegistryValue> RegistryFile::FindValue(const KeyPath& key,
+                                                     const std::string& name) const {
   const Entry* entry = FindEntry(key, name);
   if (entry == nullptr) return std::nullopt;
   return entry->value;

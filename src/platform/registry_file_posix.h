@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace completar {
 
 // A key below HKEY_LOCAL_MACHINE, one name per level; the root is the empty path.
@@ -20,18 +22,13 @@ using KeyPath = std::vector<std::string>;
 // Splits "A\B\C" into its names; empty names (doubled or outer backslashes) are dropped.
 KeyPath SplitKeyPath(const std::string& path);
 
-struct RegistryFileValue {
-  std::uint32_t type;
-  std::string bytes;  // text values: their ANSI bytes and a terminating NUL
-};
-
 class RegistryFile {
  public:
   explicit RegistryFile(std::string bytes);
 
   // Names compare without regard to letter case. The root always exists.
   bool HasKey(const KeyPath& key) const;
-  std::optional<RegistryFileValue> FindValue(const KeyPath& key, const std::string& name) const;
+  std::optional<RegistryValue> FindValue(const KeyPath& key, const std::string& name) const;
 
   // The file's bytes with the value set: its line replaced, or a line added to its key's
   // section, in the file's encoding and line ends; every other byte stays. Nothing when the key
@@ -50,7 +47,7 @@ class RegistryFile {
     std::size_t first_line;
     std::size_t last_line;  // the same line unless continued
     std::string name;
-    RegistryFileValue value;
+    RegistryValue value;
   };
   struct Section {
     KeyPath key;

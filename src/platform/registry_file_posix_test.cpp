@@ -90,15 +90,15 @@ TEST_P(RegistryFileFormats, ReadsValuesOfEveryKind) {
   struct Expected {
     KeyPath key;
     const char* name;
-    std::optional<RegistryFileValue> value;
+    std::optional<RegistryValue> value;
   };
   const std::vector<Expected> expected = {
-      {kInstance, "", RegistryFileValue{kRegSz, std::string("MSSQL10_50.DIDEVUR\0", 19)}},
-      {kServer, "loginmode", RegistryFileValue{kRegDword, std::string("\1\0\0\0", 4)}},
-      {kServer, "DefaultData", RegistryFileValue{kRegSz, std::string("C:\\Datos\\A\xF1o\0", 13)}},
+      {kInstance, "", RegistryValue{kRegSz, std::string("MSSQL10_50.DIDEVUR\0", 19)}},
+      {kServer, "loginmode", RegistryValue{kRegDword, std::string("\1\0\0\0", 4)}},
+      {kServer, "DefaultData", RegistryValue{kRegSz, std::string("C:\\Datos\\A\xF1o\0", 13)}},
       {kServer, "BackupDirectory",
-       RegistryFileValue{2, std::string("C\0:\0\\\0B\0a\0k\0\0\0\0\0", 16)}},
-      {kServer, "Quoted", RegistryFileValue{kRegSz, std::string("say \"hi\"\0", 9)}},
+       RegistryValue{2, std::string("C\0:\0\\\0B\0a\0k\0\0\0\0\0", 16)}},
+      {kServer, "Quoted", RegistryValue{kRegSz, std::string("say \"hi\"\0", 9)}},
       {kServer, "Broken", std::nullopt},
       {{"Software", "Other"}, "User", std::nullopt},
       {{"SOFTWARE", "Gone"}, "Ghost", std::nullopt},
@@ -164,7 +164,7 @@ TEST_P(RegistryFileFormats, WriteChangesOneLineAndKeepsEveryOtherByte) {
 
 TEST(RegistryFile, ValuesThatAreNotPlainTextKeepTheirBytes) {
   const RegistryFile file("REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\K]\r\n\"Next\"=\"n\"");
-  const std::vector<RegistryFileValue> values = {
+  const std::vector<RegistryValue> values = {
       {kRegSz, std::string("a\r\nb\0", 5)},
       {kRegSz, "no NUL"},
       {kRegSz, std::string("a\0b\0", 4)},
@@ -172,7 +172,7 @@ TEST(RegistryFile, ValuesThatAreNotPlainTextKeepTheirBytes) {
       {kRegDword, std::string("\x78\x56\x34\x12", 4)},
       {7, std::string("a\0b\0\0", 5)},
   };
-  for (const RegistryFileValue& value : values) {
+  for (const RegistryValue& value : values) {
     const auto written = file.WithValue({"K"}, "V", value.type, value.bytes);
     ASSERT_TRUE(written.has_value());
     const RegistryFile reread(*written);

@@ -1,11 +1,12 @@
 // The POSIX build's HKEY_LOCAL_MACHINE: a registry export file that every operation reads, and
 // that a write replaces atomically (a temporary file beside it, then a rename; see
 // ReplaceRegistryFile). A missing file is an empty registry; a write never creates a key. The file
-// has one view, which both registry views open. A registry file that is a symbolic link is read,
-// but a write to it throws RegistryFileIsALink.
+// has one view, which both registry views open, and no access control: any key that exists opens
+// with any access. A registry file that is a symbolic link is read, but a write to it throws
+// RegistryFileIsALink.
 #pragma once
 
-#include <map>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -20,28 +21,16 @@ class PosixRegistry final : public Registry {
  public:
   explicit PosixRegistry(std::string path) : path_(std::move(path)) {}
 
-  long OpenKey(RegHandle key, const std::string& sub_key, std::uint32_t access, RegistryView view,
-               RegHandle* result) override;
-  long QueryValue(RegHandle key, const std::string& name, std::uint32_t* type, unsigned char* data,
-                  std::uint32_t* size) override;
-  long SetValue(RegHandle key, const std::string& name, std::uint32_t type,
-                const std::string& data) override;
-  long CloseKey(RegHandle key) override;
+  long OpenStatus(const RegistryKey& key, std::uint32_t access) override;
+  RegistryRead ReadValue(const RegistryKey& key, const std::string& name) override;
+  long WriteText(const RegistryKey& key, const std::string& name,
+                 const std::string& bytes) override;
 
  private:
-  struct OpenedKey {
-    KeyPath path;
-    std::uint32_t access;
-  };
-
-  const OpenedKey* Resolve(RegHandle key) const;
-  // The file's bytes; a missing file reads as empty. False when it cannot be read.
-  bool ReadFile(std::string& bytes) const;
-  bool ReplaceFile(const std::string& bytes) const;
+  // The file as it is now; a missing file reads as empty. Nothing when it cannot be read.
+  std::optional<RegistryFile> ReadFile() const;
 
   std::string path_;
-  std::map<RegHandle, OpenedKey> handles_;
-  RegHandle next_handle_ = 0x100;
 };
 
 // $COMPLETAR_REGISTRY, or "registry.reg" in the program's folder.

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <any>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -94,9 +93,6 @@ class PosixRegistryFile : public ::testing::Test {
   std::string path = folder / "registry.reg";
   PosixRegistry registry{path};
 
-  long Open(const std::string& sub_key, std::uint32_t access, RegHandle* handle) {
-    return registry.OpenKey(kHkeyLocalMachine, sub_key, access, RegistryView::k32Bit, handle);
-  }
   std::set<std::string> FolderEntries() const {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
@@ -107,9 +103,7 @@ class PosixRegistryFile : public ::testing::Test {
 };
 
 TEST_F(PosixRegistryFile, MissingFileIsAnEmptyRegistryThatNoWriteCreates) {
-  RegHandle handle = 1;
-  EXPECT_EQ(Open("SOFTWARE", kKeyRead, &handle), kErrorFileNotFound);
-  EXPECT_EQ(handle, 0u);
+  EXPECT_EQ(registry.OpenStatus({"SOFTWARE"}, kKeyRead), kErrorFileNotFound);
   RegAccess reg(registry);
   EXPECT_NE(reg.SetRegSetting("Name", "v", {.Key = kHkeyLocalMachine, .SubKey = "SOFTWARE"}), 0);
   EXPECT_FALSE(std::filesystem::exists(path));
@@ -119,12 +113,10 @@ TEST_F(PosixRegistryFile, FullDiskHalfWayLeavesTheOldFileWholeAndNoTemporaryFile
   const std::string original = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\r\n" +
                                std::string(4000, ';') + "\r\n\"LoginMode\"=dword:00000001\r\n";
   WriteFileBytes(path, original);
-  RegHandle handle = 0;
-  ASSERT_EQ(Open("SOFTWARE\\X", kKeyWrite, &handle), kErrorSuccess);
   {
     const ScopedFileSizeLimit full_disk(1000);
     if (!full_disk.active()) GTEST_SKIP() << "no file size limit here";
-    EXPECT_EQ(registry.SetValue(handle, "LoginMode", kRegSz, Text("2")), kErrorRegistryIoFailed);
+    EXPECT_EQ(registry.WriteText({"SOFTWARE\\X"}, "LoginMode", Text("2")), kErrorRegistryIoFailed);
   }
   EXPECT_EQ(ReadFileBytes(path), original);
   EXPECT_EQ(FolderEntries(), std::set<std::string>{"registry.reg"});
@@ -148,9 +140,7 @@ TEST_F(PosixRegistryFile, WhatIsPlantedAtTheOldTemporaryNameIsLeftAlone) {
     std::filesystem::permissions(victim, std::filesystem::perms::owner_read);
     plant();
     const auto planted_type = std::filesystem::symlink_status(planted).type();
-    RegHandle handle = 0;
-    ASSERT_EQ(Open("SOFTWARE\\X", kKeyWrite, &handle), kErrorSuccess);
-    EXPECT_EQ(registry.SetValue(handle, "LoginMode", kRegSz, Text("2")), kErrorSuccess);
+    EXPECT_EQ(registry.WriteText({"SOFTWARE\\X"}, "LoginMode", Text("2")), kErrorSuccess);
     EXPECT_EQ(ReadFileBytes(path),
               "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\n\"LoginMode\"=\"2\"\n");
     EXPECT_EQ(ReadFileBytes(victim), "victim");
@@ -169,12 +159,11 @@ TEST_F(PosixRegistryFile, ALinkedFileIsReadButNeverWrittenThrough) {
       "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\n\"LoginMode\"=\"1\"\n";
   WriteFileBytes(target, original);
   std::filesystem::create_symlink(target, path);
-  RegHandle handle = 0;
-  ASSERT_EQ(Open("SOFTWARE\\X", kKeyRead | kKeyWrite, &handle), kErrorSuccess);
   RegAccess reg(registry);
-  EXPECT_EQ(std::any_cast<std::string>(reg.GetRegSetting("LoginMode", {.KeyHandle = handle})), "1");
+  EXPECT_EQ(reg.GetRegSetting("LoginMode", {.Key = kHkeyLocalMachine, .SubKey = "SOFTWARE\\X"}),
+            "1");
   try {
-    registry.SetValue(handle, "LoginMode", kRegSz, Text("2"));
+    registry.WriteText({"SOFTWARE\\X"}, "LoginMode", Text("2"));
     ADD_FAILURE() << "written through the link";
   } catch (const RegistryFileIsALink& refused) {
     EXPECT_THAT(refused.what(), ::testing::HasSubstr("\"" + path + "\" es un enlace simbólico"));
@@ -193,11 +182,11 @@ TEST_F(PosixRegistryFile, UnreadableFileIsAnErrorNotAnEmptyRegistry) {
   // A device never ends: reading it whole would fill the memory.
   if (std::filesystem::exists("/dev/zero")) unreadable.push_back("/dev/zero");
   for (const std::string& file : unreadable) {
+    SCOPED_TRACE(file);
     PosixRegistry registry_file(file);
-    RegHandle handle = 0;
-    EXPECT_EQ(registry_file.OpenKey(kHkeyLocalMachine, "", kKeyRead, RegistryView::k32Bit, &handle),
-              kErrorRegistryIoFailed)
-        << file;
+    EXPECT_EQ(registry_file.OpenStatus({""}, kKeyRead), kErrorRegistryIoFailed);
+    EXPECT_EQ(registry_file.ReadValue({""}, "Name").status, kErrorRegistryIoFailed);
+    EXPECT_EQ(registry_file.WriteText({""}, "Name", Text("x")), kErrorRegistryIoFailed);
   }
 }
 
@@ -211,9 +200,7 @@ TEST_F(PosixRegistryFile, WriteKeepsTheOwnerAndModeAndLeavesNoTemporaryFile) {
     WriteFileBytes(path, "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\n");
     ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
-    RegHandle handle = 0;
-    ASSERT_EQ(Open("SOFTWARE\\X", kKeyWrite, &handle), kErrorSuccess);
-    EXPECT_EQ(registry.SetValue(handle, "LoginMode", kRegSz, Text("2")), kErrorSuccess);
+    EXPECT_EQ(registry.WriteText({"SOFTWARE\\X"}, "LoginMode", Text("2")), kErrorSuccess);
     EXPECT_EQ(ReadFileBytes(path),
               "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\n\"LoginMode\"=\"2\"\n");
     struct stat info {};

@@ -2,80 +2,95 @@
 
 #include <windows.h>
 
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
 #include "platform/platform.h"
+#include "platform/utf16_win32.h"
 
 namespace completar {
 
 namespace {
-
-// The predefined roots are 0x80000000 to 0x80000006; as HKEY they are sign-extended.
-constexpr RegHandle kFirstPredefined = 0x80000000;
-constexpr RegHandle kLastPredefined = 0x80000006;
 
 struct KeyCloser {
   void operator()(HKEY key) const noexcept { ::RegCloseKey(key); }
 };
 using UniqueKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
 
-}  // namespace
-
-struct Win32Registry::OpenKeys {
-  std::map<RegHandle, UniqueKey> keys;
-  RegHandle next = 0x100;
-
-  // The HKEY behind a 32-bit handle, or nullptr when it names none.
-  HKEY Find(RegHandle key) const {
-    if (key >= kFirstPredefined && key <= kLastPredefined) {
-      return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(key)));
-    }
-    const auto found = keys.find(key);
-    return found == keys.end() ? nullptr : found->second.get();
-  }
-};
-
-Win32Registry::Win32Registry() : open_keys_(std::make_unique<OpenKeys>()) {}
-
-Win32Registry::~Win32Registry() = default;
-
-long Win32Registry::OpenKey(RegHandle key, const std::string& sub_key, std::uint32_t access,
-                            RegistryView view, RegHandle* result) {
-  *result = 0;
-  const std::string ansi_sub_key = Utf8ToAnsi(sub_key);
-  const REGSAM view_flag = view == RegistryView::k32Bit ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
-  HKEY opened = nullptr;
-  const LONG status =
-      ::RegOpenKeyExA(open_keys_->Find(key), ansi_sub_key.c_str(), 0, access | view_flag, &opened);
-  if (status != ERROR_SUCCESS) return status;
-  *result = open_keys_->next;
-  open_keys_->next += 4;
-  open_keys_->keys.emplace(*result, UniqueKey(opened));
-  return ERROR_SUCCESS;
+// A key or value name for the W calls. The program's names have always been ANSI text: one that
+// the ANSI code page lacks is refused (UnrepresentableTextError) rather than looked up.
+std::wstring WideName(const std::string& utf8) {
+  Utf8ToAnsi(utf8);
+  return Utf8ToUtf16(utf8);
 }
 
-long Win32Registry::QueryValue(RegHandle key, const std::string& name, std::uint32_t* type,
-                               unsigned char* data, std::uint32_t* size) {
-  const std::string ansi_name = Utf8ToAnsi(name);
-  DWORD value_type = 0;
-  DWORD value_size = *size;
-  const LONG status = ::RegQueryValueExA(open_keys_->Find(key), ansi_name.c_str(), nullptr,
-                                         &value_type, data, &value_size);
-  *type = value_type;
-  *size = value_size;
+// Opens the key below HKEY_LOCAL_MACHINE in its view; on failure the key is empty and *status
+// says why.
+UniqueKey OpenKey(const RegistryKey& key, REGSAM access, LONG* status) {
+  const REGSAM view = key.view == RegistryView::k32Bit ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+  HKEY opened = nullptr;
+  *status =
+      ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, WideName(key.path).c_str(), 0, access | view, &opened);
+  return UniqueKey(*status == ERROR_SUCCESS ? opened : nullptr);
+}
+
+bool IsText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+
+// Text data, stored in UTF-16, in the ANSI code page as RegQueryValueExA gives it: a character
+// that the code page lacks becomes its default character; an odd last byte is dropped.
+std::string AnsiData(const std::string& utf16_bytes) {
+  std::wstring units(utf16_bytes.size() / sizeof(wchar_t), L'\0');
+  std::memcpy(units.data(), utf16_bytes.data(), units.size() * sizeof(wchar_t));
+  if (units.empty()) return {};
+  const int size = static_cast<int>(units.size());
+  const int length =
+      ::WideCharToMultiByte(CP_ACP, 0, units.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string ansi(static_cast<std::size_t>(length), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, units.data(), size, ansi.data(), length, nullptr, nullptr);
+  return ansi;
+}
+
+}  // namespace
+
+long Win32Registry::OpenStatus(const RegistryKey& key, std::uint32_t access) {
+  LONG status = ERROR_SUCCESS;
+  OpenKey(key, access, &status);
   return status;
 }
 
-long Win32Registry::SetValue(RegHandle key, const std::string& name, std::uint32_t type,
-                             const std::string& data) {
-  const std::string ansi_name = Utf8ToAnsi(name);
-  return ::RegSetValueExA(open_keys_->Find(key), ansi_name.c_str(), 0, type,
-                          reinterpret_cast<const BYTE*>(data.data()),
-                          static_cast<DWORD>(data.size()));
+RegistryRead Win32Registry::ReadValue(const RegistryKey& key, const std::string& name) {
+  const std::wstring wide_name = WideName(name);
+  LONG status = ERROR_SUCCESS;
+  const UniqueKey opened = OpenKey(key, KEY_QUERY_VALUE, &status);
+  if (!opened) return RegistryRead(status);
+  DWORD type = 0;
+  std::string bytes;
+  // The value may grow between asking for its size and reading it.
+  do {
+    DWORD size = 0;
+    status = ::RegQueryValueExW(opened.get(), wide_name.c_str(), nullptr, &type, nullptr, &size);
+    if (status != ERROR_SUCCESS) return RegistryRead(status);
+    bytes.resize(size);
+    status = ::RegQueryValueExW(opened.get(), wide_name.c_str(), nullptr, &type,
+                                reinterpret_cast<BYTE*>(bytes.data()), &size);
+    bytes.resize(size);
+  } while (status == ERROR_MORE_DATA);
+  if (status != ERROR_SUCCESS) return RegistryRead(status);
+  return RegistryRead(RegistryValue{type, IsText(type) ? AnsiData(bytes) : bytes});
 }
 
-long Win32Registry::CloseKey(RegHandle key) {
-  // A predefined root stays open for the whole process; any other key closes with its entry.
-  if (key >= kFirstPredefined && key <= kLastPredefined) return ERROR_SUCCESS;
-  return open_keys_->keys.erase(key) == 1 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+long Win32Registry::WriteText(const RegistryKey& key, const std::string& name,
+                              const std::string& bytes) {
+  const std::wstring wide_name = WideName(name);
+  LONG status = ERROR_SUCCESS;
+  const UniqueKey opened = OpenKey(key, KEY_SET_VALUE, &status);
+  if (!opened) return status;
+  // As RegSetValueExA stores text: each byte of the ANSI code page as its UTF-16 character.
+  const std::wstring data = ToUtf16(bytes, CP_ACP);
+  return ::RegSetValueExW(opened.get(), wide_name.c_str(), 0, REG_SZ,
+                          reinterpret_cast<const BYTE*>(data.data()),
+                          static_cast<DWORD>(data.size() * sizeof(wchar_t)));
 }
 
 }  // namespace completar

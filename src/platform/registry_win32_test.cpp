@@ -4,36 +4,38 @@
 #include <windows.h>
 
 #include <atomic>
+#include <string_view>
+#include <vector>
 
 #include "contracts/registry_contract.h"
 #include "platform/platform.h"
+#include "platform/utf16_win32.h"
 
 namespace completar::testing {
 namespace {
 
-// Puts everything that a test opens from HKEY_LOCAL_MACHINE below a key of its own, so the
-// tests use the real registry without touching anything else in it.
+// Puts every key below a key of its own, so the tests use the real registry without touching
+// anything else in it.
 class SubtreeRegistry : public Registry {
  public:
   SubtreeRegistry(Registry& real, std::string root) : real_(real), root_(std::move(root)) {}
 
-  long OpenKey(RegHandle key, const std::string& sub_key, std::uint32_t access, RegistryView view,
-               RegHandle* result) override {
-    if (key != kHkeyLocalMachine) return real_.OpenKey(key, sub_key, access, view, result);
-    return real_.OpenKey(key, sub_key.empty() ? root_ : root_ + "\\" + sub_key, access, view,
-                         result);
+  long OpenStatus(const RegistryKey& key, std::uint32_t access) override {
+    return real_.OpenStatus(Below(key), access);
   }
-  long QueryValue(RegHandle key, const std::string& name, std::uint32_t* type, unsigned char* data,
-                  std::uint32_t* size) override {
-    return real_.QueryValue(key, name, type, data, size);
+  RegistryRead ReadValue(const RegistryKey& key, const std::string& name) override {
+    return real_.ReadValue(Below(key), name);
   }
-  long SetValue(RegHandle key, const std::string& name, std::uint32_t type,
-                const std::string& data) override {
-    return real_.SetValue(key, name, type, data);
+  long WriteText(const RegistryKey& key, const std::string& name,
+                 const std::string& bytes) override {
+    return real_.WriteText(Below(key), name, bytes);
   }
-  long CloseKey(RegHandle key) override { return real_.CloseKey(key); }
 
  private:
+  RegistryKey Below(const RegistryKey& key) const {
+    return {key.path.empty() ? root_ : root_ + "\\" + key.path, key.view};
+  }
+
   Registry& real_;
   std::string root_;
 };
@@ -86,19 +88,42 @@ class Win32Backend {
   void AddKey(const std::string& key, RegistryView view = kRegAccessDefaultView) {
     ::RegCloseKey(CreateKey(Path(key), view));
   }
+  // Stores the bytes through the ANSI call, as the program used to.
   void AddValue(const std::string& key, const std::string& name, std::uint32_t type,
                 const std::string& bytes, RegistryView view = kRegAccessDefaultView) {
-    HKEY opened = CreateKey(Path(key), view);
-    EXPECT_EQ(::RegSetValueExA(opened, Utf8ToAnsi(name).c_str(), 0, type,
-                               reinterpret_cast<const BYTE*>(bytes.data()),
-                               static_cast<DWORD>(bytes.size())),
-              ERROR_SUCCESS);
+    Store(&::RegSetValueExA, Utf8ToAnsi(name), key, type, bytes, view);
+  }
+  // Stores the bytes as they are, through the W call.
+  void AddStoredValue(const std::string& key, const std::string& name, std::uint32_t type,
+                      const std::string& stored) {
+    Store(&::RegSetValueExW, Utf8ToUtf16(name), key, type, stored, kRegAccessDefaultView);
+  }
+  // The value as RegQueryValueExA gives it.
+  RegistryRead ReadThroughTheAnsiCall(const std::string& key, const std::string& name) {
+    HKEY opened = CreateKey(Path(key), kRegAccessDefaultView);
+    DWORD type = 0;
+    std::string bytes(1024, '\0');
+    DWORD size = static_cast<DWORD>(bytes.size());
+    const LONG status = ::RegQueryValueExA(opened, Utf8ToAnsi(name).c_str(), nullptr, &type,
+                                           reinterpret_cast<BYTE*>(bytes.data()), &size);
     ::RegCloseKey(opened);
+    if (status != ERROR_SUCCESS) return RegistryRead(status);
+    bytes.resize(size);
+    return RegistryRead(RegistryValue{type, bytes});
   }
   Registry& registry() { return subtree_; }
 
  private:
   std::string Path(const std::string& key) const { return root_ + "\\" + Utf8ToAnsi(key); }
+  template <typename SetValue, typename Name>
+  void Store(SetValue set_value, const Name& name, const std::string& key, std::uint32_t type,
+             const std::string& bytes, RegistryView view) {
+    HKEY opened = CreateKey(Path(key), view);
+    EXPECT_EQ(set_value(opened, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                        static_cast<DWORD>(bytes.size())),
+              ERROR_SUCCESS);
+    ::RegCloseKey(opened);
+  }
 
   std::string leaf_ = NewTestLeaf();
   std::string root_ = std::string(kTestsKey) + "\\" + leaf_;
@@ -114,39 +139,52 @@ class Win32RegistryTest : public ::testing::Test {
   RegAccess reg{backend.registry()};
 };
 
-TEST_F(Win32RegistryTest, OpenedKeysGetSmallDistinctHandles) {
-  backend.AddValue("A", "V", kRegSz, Text("a"));
-  backend.AddValue("B", "V", kRegSz, Text("b"));
-  RegHandle a = reg.OpenRegKey(kHkeyLocalMachine, std::string("A"));
-  RegHandle b = reg.OpenRegKey(kHkeyLocalMachine, std::string("B"));
-  ASSERT_NE(a, 0u);
-  ASSERT_NE(b, 0u);
-  EXPECT_NE(a, b);
-  EXPECT_LT(a, 0x80000000u);
-  EXPECT_LT(b, 0x80000000u);
-  reg.CloseRegKey(a);
-  EXPECT_EQ(std::any_cast<std::string>(reg.GetRegSetting("V", {.KeyHandle = b})), "b");
-  reg.CloseRegKey(b);
-}
-
-TEST_F(Win32RegistryTest, NamesReachTheAnsiCallsInTheAnsiCodePage) {
+TEST_F(Win32RegistryTest, NamesWrittenByTheAnsiCallsAreFoundAndOthersRefused) {
   backend.AddValue("A\xC3\xB1o", "Ni\xC3\xB1o", kRegSz, Text("x"));
   const RegArgs where{.Key = kHkeyLocalMachine, .SubKey = "A\xC3\xB1o"};
-  EXPECT_EQ(std::any_cast<std::string>(reg.GetRegSetting("Ni\xC3\xB1o", where)), "x");
+  EXPECT_EQ(reg.GetRegSetting("Ni\xC3\xB1o", where), "x");
   // A name that the code page cannot hold opens nothing, and a value name of that kind is an
   // error for the caller.
   EXPECT_EQ(reg.OpenRegKey(kHkeyLocalMachine, std::string("\xE6\x97\xA5")), 0u);
   EXPECT_THROW(reg.GetRegSetting("\xE6\x97\xA5", where), UnrepresentableTextError);
 }
 
-TEST(Win32Registry, HandleZeroIsInvalid) {
-  Win32Registry registry;
-  std::uint32_t type = 0;
-  unsigned char data[4];
-  std::uint32_t size = sizeof data;
-  EXPECT_EQ(registry.QueryValue(0, "V", &type, data, &size), kErrorInvalidHandle);
-  EXPECT_EQ(registry.SetValue(0, "V", kRegSz, Text("x")), kErrorInvalidHandle);
-  EXPECT_EQ(registry.CloseKey(0), kErrorInvalidHandle);
+// The seam reads through the W calls and converts text itself: what it gives must be what
+// RegQueryValueExA gives, and what it writes must read back through that call as written.
+TEST_F(Win32RegistryTest, ValueDataIsWhatTheAnsiCallsSee) {
+  const auto utf16 = [](std::wstring_view text) {
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+  };
+  struct Case {
+    const char* what;
+    std::uint32_t type;
+    std::string stored;
+  };
+  const std::vector<Case> cases = {
+      {"ANSI characters", REG_SZ, utf16(std::wstring_view(L"A\u00F1o \u20AC\0", 6))},
+      {"a character the code page lacks", REG_SZ, utf16(std::wstring_view(L"x\u65E5\0", 3))},
+      {"no NUL", REG_SZ, utf16(L"abc")},
+      {"an odd last byte", REG_SZ, std::string("a\0b", 3)},
+      {"expandable", REG_EXPAND_SZ, utf16(std::wstring_view(L"%TEMP%\\x\0", 9))},
+      {"several texts", REG_MULTI_SZ, utf16(std::wstring_view(L"a\0b\0\0", 5))},
+      {"bytes", REG_BINARY, std::string("\x01\0\xFF", 3)},
+      {"empty text", REG_SZ, ""},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const std::string name = "V" + std::to_string(i);
+    backend.AddStoredValue("K", name, cases[i].type, cases[i].stored);
+    const RegistryRead seam = backend.registry().ReadValue({"K"}, name);
+    const RegistryRead ansi_call = backend.ReadThroughTheAnsiCall("K", name);
+    EXPECT_EQ(seam.status, ansi_call.status);
+    EXPECT_EQ(seam.value, ansi_call.value);
+  }
+  EXPECT_EQ(
+      reg.SetRegSetting("W", "A\xC3\xB1o \xE2\x82\xAC", {.Key = kHkeyLocalMachine, .SubKey = "K"}),
+      kErrorSuccess);
+  const RegistryRead written = backend.ReadThroughTheAnsiCall("K", "W");
+  EXPECT_EQ(written.status, kErrorSuccess);
+  EXPECT_EQ(written.value, (RegistryValue{kRegSz, Utf8ToAnsi("A\xC3\xB1o \xE2\x82\xAC") + '\0'}));
 }
 
 }  // namespace

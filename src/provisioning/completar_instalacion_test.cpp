@@ -91,8 +91,9 @@ class SequenceTest : public ::testing::Test {
     registry_.AddValue(kServerKey + "DIDEVUR\\MSSQLServer\\CurrentVersion", "CurrentVersion",
                        kRegSz, version);
     registry_.AddValue(kServerKey + "100\\Tools\\Setup", "SQLPath", kRegSz, tools_.path() + '\0');
-    // Already mixed mode: the service is only started.
-    registry_.AddValue(kLoginModeKey, "LoginMode", kRegSz, std::string("2") + '\0');
+    // Already mixed mode, as the server's setup writes it: the service is only started, and the
+    // program's own write shows as a text.
+    registry_.AddValue(kLoginModeKey, "LoginMode", kRegDword, std::string("\2\0\0\0", 4));
   }
 
   // Runs the sequence as start-up hands it over, with the values of a command line
@@ -120,13 +121,8 @@ class SequenceTest : public ::testing::Test {
   }
 
   bool LoginModeWritten() const {
-    for (const std::string& call : registry_.calls) {
-      if (call.rfind("SetValue(", 0) == 0 &&
-          call.find("LoginMode, 1, 2 bytes) = 0") != std::string::npos) {
-        return true;
-      }
-    }
-    return false;
+    return registry_.Value(kLoginModeKey, "LoginMode") ==
+           RegistryValue{kRegSz, std::string("2") + '\0'};
   }
 
   TempFolder program_, tools_;

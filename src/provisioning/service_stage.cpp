@@ -1,5 +1,6 @@
 #include "provisioning/service_stage.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -13,10 +14,8 @@ namespace {
 
 // Mixed mode as the program writes it (the text "2") or as the server's setup writes it (the
 // number 2, which reads as its first three bytes).
-bool IsMixedMode(const std::any& login_mode) {
-  if (!login_mode.has_value()) return false;
-  const std::string& text = std::any_cast<const std::string&>(login_mode);
-  return text == "2" || text == std::string("\x02\0\0", 3);
+bool IsMixedMode(const std::optional<std::string>& login_mode) {
+  return login_mode == "2" || login_mode == std::string("\x02\0\0", 3);
 }
 
 }  // namespace

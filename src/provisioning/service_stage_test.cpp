@@ -51,7 +51,7 @@ struct Machine {
     }
   }
 
-  std::any LoginMode(RegistryView view) {
+  std::optional<std::string> LoginMode(RegistryView view) {
     return reg.GetRegSetting("LoginMode",
                              {.Key = kHkeyLocalMachine, .SubKey = kLoginModeKey, .View = view});
   }
@@ -92,7 +92,7 @@ TEST(ServiceStage, StopsAndAwaitsTheServiceUnlessItIsAlreadyInMixedMode) {
     machine.Register({.login_mode = c.login_mode});
     machine.RunStage();
     EXPECT_EQ(Started(machine.processes), c.started);
-    EXPECT_EQ(std::any_cast<std::string>(machine.LoginMode(RegistryView::k32Bit)), "2");
+    EXPECT_EQ(machine.LoginMode(RegistryView::k32Bit), "2");
   }
 }
 
@@ -108,8 +108,8 @@ TEST(ServiceStage, WritesTheLoginModeInTheViewWhereTheInstanceWasFound) {
     const std::string mixed_number("\2\0\0\0", 4);
     machine.registry.AddValue(kLoginModeKey, "LoginMode", kRegDword, mixed_number, other);
     machine.RunStage();
-    EXPECT_EQ(std::any_cast<std::string>(machine.LoginMode(view)), "2");
-    EXPECT_EQ(std::any_cast<std::string>(machine.LoginMode(other)), mixed_number.substr(0, 3));
+    EXPECT_EQ(machine.LoginMode(view), "2");
+    EXPECT_EQ(machine.LoginMode(other), mixed_number.substr(0, 3));
     EXPECT_EQ(Started(machine.processes).size(), 2u);
   }
 }
@@ -119,7 +119,7 @@ TEST(ServiceStage, WithoutTheInstanceNothingIsReadWrittenOrStarted) {
   machine.registry.AddValue(kLoginModeKey, "LoginMode", kRegSz, Text("1"));
   machine.RunStage();
   EXPECT_TRUE(machine.processes.runs.empty());
-  EXPECT_EQ(std::any_cast<std::string>(machine.LoginMode(RegistryView::k32Bit)), "1");
+  EXPECT_EQ(machine.LoginMode(RegistryView::k32Bit), "1");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// What RegAccess and SQLInstalado give on every registry behind the seam: the recording fake,
-// the registry file and the real Windows registry. Each backend's test file instantiates this
-// suite with its backend type, which provides:
+// What the registry gives on every back end behind the seam (the fake, the registry file and the
+// real Windows registry), and what RegAccess and SQLInstalado give on top of it: the state that a
+// read finds after a write, never the calls that got there. Each backend's test file instantiates
+// this suite with its backend type, which provides:
 //   static constexpr bool kTwoViews;            // false: both views open the same keys
 //   void AddValue(const std::string& key, const std::string& name, std::uint32_t type,
 //                 const std::string& bytes,
@@ -30,8 +31,11 @@ class RegistryContract : public ::testing::Test {
  protected:
   static constexpr char kKey[] = "SOFTWARE\\Completar\\Values";
 
-  std::any Read(const std::string& name, const std::string& sub_key = kKey,
-                const std::any& default_value = {}) {
+  std::optional<std::string> Read(const std::string& name, const std::string& sub_key = kKey) {
+    return reg.GetRegSetting(name, RegArgs{.Key = kHkeyLocalMachine, .SubKey = sub_key});
+  }
+  std::any ReadOr(const std::string& name, const std::string& sub_key,
+                  const std::any& default_value) {
     return reg.GetRegSetting(name, RegArgs{.Key = kHkeyLocalMachine, .SubKey = sub_key},
                              default_value);
   }
@@ -64,13 +68,8 @@ TYPED_TEST_P(RegistryContract, ReadsStoredValuesAsTrimmedText) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].what);
     // Key and value names are found whatever their letter case.
-    const std::any value = this->Read("VALUE" + std::to_string(i), "software\\COMPLETAR\\values");
-    if (cases[i].read) {
-      ASSERT_TRUE(value.has_value());
-      EXPECT_EQ(std::any_cast<std::string>(value), *cases[i].read);
-    } else {
-      EXPECT_FALSE(value.has_value());
-    }
+    EXPECT_EQ(this->Read("VALUE" + std::to_string(i), "software\\COMPLETAR\\values"),
+              cases[i].read);
   }
 }
 
@@ -79,9 +78,12 @@ TYPED_TEST_P(RegistryContract, AbsentValuesGiveTheDefaultUnchangedOrNothing) {
   for (const std::string& key : {std::string(this->kKey), std::string("SOFTWARE\\Missing")}) {
     SCOPED_TRACE(key);
     EXPECT_FALSE(this->Read("Absent", key).has_value());
-    EXPECT_EQ(std::any_cast<int>(this->Read("Absent", key, 42)), 42);
-    EXPECT_EQ(std::any_cast<std::string>(this->Read("Absent", key, std::string("d"))), "d");
+    EXPECT_FALSE(this->ReadOr("Absent", key, {}).has_value());
+    EXPECT_EQ(std::any_cast<int>(this->ReadOr("Absent", key, 42)), 42);
+    EXPECT_EQ(std::any_cast<std::string>(this->ReadOr("Absent", key, std::string("d"))), "d");
   }
+  // A value that is found is its text, whatever the default.
+  EXPECT_EQ(std::any_cast<std::string>(this->ReadOr("Present", this->kKey, 42)), "x");
 }
 
 TYPED_TEST_P(RegistryContract, ValueWithoutBytesIsAnInvalidArgument) {
@@ -95,8 +97,8 @@ TYPED_TEST_P(RegistryContract, GivenKeyHandleIsUsedAsIsAndStaysOpen) {
   ASSERT_NE(handle, 0u);
   const RegArgs through_handle{
       .KeyHandle = handle, .Key = kHkeyLocalMachine, .SubKey = "SOFTWARE\\Missing"};
-  EXPECT_EQ(std::any_cast<std::string>(this->reg.GetRegSetting("Name", through_handle)), "value");
-  EXPECT_EQ(std::any_cast<std::string>(this->reg.GetRegSetting("Name", through_handle)), "value");
+  EXPECT_EQ(this->reg.GetRegSetting("Name", through_handle), "value");
+  EXPECT_EQ(this->reg.GetRegSetting("Name", through_handle), "value");
   EXPECT_EQ(this->reg.CloseRegKey(handle), 0);
   EXPECT_FALSE(this->reg.GetRegSetting("Name", through_handle).has_value());
 
@@ -104,16 +106,16 @@ TYPED_TEST_P(RegistryContract, GivenKeyHandleIsUsedAsIsAndStaysOpen) {
   const RegArgs zero_handle{.KeyHandle = 0, .Key = kHkeyLocalMachine, .SubKey = this->kKey};
   EXPECT_FALSE(this->reg.GetRegSetting("Name", zero_handle).has_value());
   EXPECT_EQ(this->reg.SetRegSetting("Name", "other", zero_handle), kErrorInvalidHandle);
-  EXPECT_EQ(std::any_cast<std::string>(this->Read("Name")), "value");
+  EXPECT_EQ(this->Read("Name"), "value");
 }
 
 TYPED_TEST_P(RegistryContract, SetWritesTextIntoExistingKeysOnly) {
   this->backend.AddValue(this->kKey, "LoginMode", kRegDword, std::string("\1\0\0\0", 4));
   const RegArgs where{.Key = kHkeyLocalMachine, .SubKey = this->kKey};
   EXPECT_EQ(this->reg.SetRegSetting("LoginMode", "2", where), 0);
-  EXPECT_EQ(std::any_cast<std::string>(this->Read("LoginMode")), "2");
+  EXPECT_EQ(this->Read("LoginMode"), "2");
   EXPECT_EQ(this->reg.SetRegSetting("Nuevo", "A\xC3\xB1o", where), 0);
-  EXPECT_EQ(std::any_cast<std::string>(this->Read("Nuevo")), "A\xC3\xB1o");
+  EXPECT_EQ(this->Read("Nuevo"), "A\xC3\xB1o");
 
   const std::string missing = std::string(this->kKey) + "\\Missing";
   EXPECT_NE(
@@ -129,8 +131,7 @@ TYPED_TEST_P(RegistryContract, SetThroughAHandleNeedsWriteAccess) {
   ASSERT_NE(reader, 0u);
   EXPECT_EQ(this->reg.SetRegSetting("Name", "w", {.KeyHandle = writer}), 0);
   EXPECT_EQ(this->reg.SetRegSetting("Name", "r", {.KeyHandle = reader}), kErrorAccessDenied);
-  EXPECT_EQ(std::any_cast<std::string>(this->reg.GetRegSetting("Name", {.KeyHandle = reader})),
-            "w");
+  EXPECT_EQ(this->reg.GetRegSetting("Name", {.KeyHandle = reader}), "w");
   EXPECT_FALSE(this->reg.GetRegSetting("Name", {.KeyHandle = writer}).has_value());
   this->reg.CloseRegKey(writer);
   this->reg.CloseRegKey(reader);
@@ -161,17 +162,13 @@ TYPED_TEST_P(RegistryContract, EachViewHoldsItsOwnKeys) {
   const auto where = [this](RegistryView view) {
     return RegArgs{.Key = kHkeyLocalMachine, .SubKey = this->kKey, .View = view};
   };
-  EXPECT_EQ(
-      std::any_cast<std::string>(this->reg.GetRegSetting("Name", where(RegistryView::k64Bit))),
-      "64-bit");
+  EXPECT_EQ(this->reg.GetRegSetting("Name", where(RegistryView::k64Bit)), "64-bit");
   EXPECT_EQ(this->reg.GetRegSetting("Name", where(RegistryView::k32Bit)).has_value(), !kTwoViews);
   // A write never creates the key in the other view.
   EXPECT_EQ(this->reg.SetRegSetting("Name", "32-bit", where(RegistryView::k32Bit)) == 0,
             !kTwoViews);
   EXPECT_EQ(this->reg.SetRegSetting("Other", "64-bit", where(RegistryView::k64Bit)), 0);
-  EXPECT_EQ(
-      std::any_cast<std::string>(this->reg.GetRegSetting("Other", where(RegistryView::k64Bit))),
-      "64-bit");
+  EXPECT_EQ(this->reg.GetRegSetting("Other", where(RegistryView::k64Bit)), "64-bit");
 
   // A key opened under an opened key stays in that key's view.
   RegHandle parent = this->reg.OpenRegKey(kHkeyLocalMachine, std::string("SOFTWARE\\Completar"), {},
@@ -180,10 +177,38 @@ TYPED_TEST_P(RegistryContract, EachViewHoldsItsOwnKeys) {
   RegHandle child =
       this->reg.OpenRegKey(parent, std::string("Values"), {}, {}, RegistryView::k32Bit);
   ASSERT_NE(child, 0u);
-  EXPECT_EQ(std::any_cast<std::string>(this->reg.GetRegSetting("Name", {.KeyHandle = child})),
-            kTwoViews ? "64-bit" : "32-bit");
+  EXPECT_EQ(this->reg.GetRegSetting("Name", {.KeyHandle = child}), kTwoViews ? "64-bit" : "32-bit");
   this->reg.CloseRegKey(child);
   this->reg.CloseRegKey(parent);
+}
+
+// ---- The seam itself ----------------------------------------------------------------------------
+
+TYPED_TEST_P(RegistryContract, TheSeamReadsBackWhatItWroteAndCreatesNoKey) {
+  this->backend.AddValue(this->kKey, "Number", kRegDword, std::string("\1\0\0\0", 4));
+  Registry& registry = this->backend.registry();
+  const RegistryKey key{"software\\completar\\VALUES"};
+  EXPECT_EQ(registry.OpenStatus(key, kKeyRead), kErrorSuccess);
+  EXPECT_EQ(registry.OpenStatus(key, kKeyWrite), kErrorSuccess);
+  const RegistryRead number = registry.ReadValue(key, "number");
+  EXPECT_EQ(number.status, kErrorSuccess);
+  EXPECT_EQ(number.value, (RegistryValue{kRegDword, std::string("\1\0\0\0", 4)}));
+
+  // A text replaces the number; text crosses as the ANSI code page's bytes, whatever its length.
+  const std::string long_text = Text(std::string(300, 'y') + "\xF1");
+  for (const std::string& bytes : {Text("A\xF1o"), Text(""), long_text}) {
+    EXPECT_EQ(registry.WriteText(key, "Number", bytes), kErrorSuccess);
+    const RegistryRead text = registry.ReadValue(key, "NUMBER");
+    EXPECT_EQ(text.status, kErrorSuccess);
+    EXPECT_EQ(text.value, (RegistryValue{kRegSz, bytes}));
+  }
+
+  const RegistryKey missing{std::string(this->kKey) + "\\Missing"};
+  EXPECT_EQ(registry.ReadValue(key, "Absent").status, kErrorFileNotFound);
+  EXPECT_EQ(registry.ReadValue(missing, "Number").status, kErrorFileNotFound);
+  EXPECT_NE(registry.OpenStatus(missing, kKeyRead), kErrorSuccess);
+  EXPECT_NE(registry.WriteText(missing, "Number", Text("x")), kErrorSuccess);
+  EXPECT_NE(registry.OpenStatus(missing, kKeyRead), kErrorSuccess);
 }
 
 // ---- SQLInstalado ------------------------------------------------------------------------------
@@ -281,7 +306,8 @@ TYPED_TEST_P(RegistryContract, SQLInstaladoPassesOnAValueWithoutBytes) {
   EXPECT_THROW(SQLInstalado(this->reg, path_sql, path_tools), std::invalid_argument);
 }
 
-REGISTER_TYPED_TEST_SUITE_P(RegistryContract, ReadsStoredValuesAsTrimmedText,
+REGISTER_TYPED_TEST_SUITE_P(RegistryContract, TheSeamReadsBackWhatItWroteAndCreatesNoKey,
+                            ReadsStoredValuesAsTrimmedText,
                             AbsentValuesGiveTheDefaultUnchangedOrNothing,
                             ValueWithoutBytesIsAnInvalidArgument,
                             GivenKeyHandleIsUsedAsIsAndStaysOpen, SetWritesTextIntoExistingKeysOnly,

@@ -1,125 +1,82 @@
 #include "fakes/fake_registry.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "base/text.h"
 
 namespace completar::testing {
 
 namespace {
 
-constexpr std::uint32_t kKeyQueryValue = 0x1;
-constexpr std::uint32_t kKeySetValue = 0x2;
+constexpr std::uint32_t kWriteRights = 0x2 | 0x4;  // KEY_SET_VALUE, KEY_CREATE_SUB_KEY
 
-std::string Hex(std::uint32_t value) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(value));
-  return text;
-}
-
-std::string Join(const std::string& parent, const std::string& sub_key) {
-  if (parent.empty()) return sub_key;
-  if (sub_key.empty()) return parent;
-  return parent + "\\" + sub_key;
+// Names compare without regard to letter case, so the map holds them folded.
+std::string Folded(const std::string& name) {
+  std::string folded;
+  for (std::size_t pos = 0; pos < name.size();) AppendUtf8(folded, FoldCase(DecodeAt(name, pos)));
+  return folded;
 }
 
 }  // namespace
 
-long FakeRegistry::Record(std::string call, long status) {
-  calls.push_back(std::move(call) + " = " + std::to_string(status));
-  return status;
-}
-
-FakeRegistry::Key* FakeRegistry::FindKey(RegistryView view, const std::string& path) {
-  for (Key& key : keys_) {
-    if (key.view == view && EqualsIgnoreCase(key.path, path)) return &key;
+FakeRegistry::KeyId FakeRegistry::Id(const std::string& path, RegistryView view) {
+  std::string joined;
+  for (const std::string& name : SplitIgnoreCase(path, "\\")) {
+    if (name.empty()) continue;
+    joined += (joined.empty() ? "" : "\\") + Folded(name);
   }
-  return nullptr;
+  return {view, joined};
 }
 
-FakeRegistry::Value* FakeRegistry::FindValue(Key& key, const std::string& name) {
-  for (auto& [value_name, value] : key.values) {
-    if (EqualsIgnoreCase(value_name, name)) return &value;
-  }
-  return nullptr;
-}
-
-const FakeRegistry::OpenedKey* FakeRegistry::Resolve(RegHandle key) const {
-  if (key == kHkeyLocalMachine) return &root_;
-  const auto found = handles_.find(key);
-  return found == handles_.end() ? nullptr : &found->second;
+const FakeRegistry::Key* FakeRegistry::Find(const RegistryKey& key) const {
+  const auto found = keys_.find(Id(key.path, key.view));
+  return found == keys_.end() ? nullptr : &found->second;
 }
 
 void FakeRegistry::AddKey(const std::string& path, RegistryView view) {
   std::string prefix;
-  for (const std::string& part : SplitIgnoreCase(path, "\\")) {
-    prefix = Join(prefix, part);
-    if (FindKey(view, prefix) == nullptr) keys_.push_back(Key{view, prefix, {}});
+  for (const std::string& name : SplitIgnoreCase(path, "\\")) {
+    prefix += (prefix.empty() ? "" : "\\") + name;
+    keys_[Id(prefix, view)];
   }
 }
 
 void FakeRegistry::AddValue(const std::string& key, const std::string& name, std::uint32_t type,
                             const std::string& bytes, RegistryView view) {
   AddKey(key, view);
-  Key& target = *FindKey(view, key);
-  if (Value* value = FindValue(target, name)) {
-    *value = Value{type, bytes};
-  } else {
-    target.values.emplace_back(name, Value{type, bytes});
-  }
+  keys_[Id(key, view)].values[Folded(name)] = RegistryValue{type, bytes};
 }
 
-long FakeRegistry::OpenKey(RegHandle key, const std::string& sub_key, std::uint32_t access,
-                           RegistryView view, RegHandle* result) {
-  *result = 0;
-  const std::string call = "OpenKey(" + Hex(key) + ", " + sub_key + ", " + Hex(access) + ", " +
-                           (view == RegistryView::k32Bit ? "32" : "64") + ")";
-  const OpenedKey* parent = Resolve(key);
-  if (parent == nullptr) return Record(call, kErrorInvalidHandle);
-  // Below an opened key the view is that key's.
-  const RegistryView in_view = key == kHkeyLocalMachine ? view : parent->view;
-  const std::string path = Join(parent->path, sub_key);
-  if (FindKey(in_view, path) == nullptr) return Record(call, kErrorFileNotFound);
-  *result = next_handle_;
-  next_handle_ += 4;
-  handles_[*result] = OpenedKey{in_view, path, access};
-  return Record(call + " -> " + Hex(*result), kErrorSuccess);
+void FakeRegistry::DenyWriting(const std::string& path, RegistryView view) {
+  AddKey(path, view);
+  keys_[Id(path, view)].read_only = true;
 }
 
-long FakeRegistry::QueryValue(RegHandle key, const std::string& name, std::uint32_t* type,
-                              unsigned char* data, std::uint32_t* size) {
-  const std::string call =
-      "QueryValue(" + Hex(key) + ", " + name + ", " + std::to_string(*size) + ")";
-  const OpenedKey* opened = Resolve(key);
-  if (opened == nullptr) return Record(call, kErrorInvalidHandle);
-  if ((opened->access & kKeyQueryValue) == 0) return Record(call, kErrorAccessDenied);
-  Key* found_key = FindKey(opened->view, opened->path);
-  Value* value = found_key == nullptr ? nullptr : FindValue(*found_key, name);
-  if (value == nullptr) return Record(call, kErrorFileNotFound);
-  const std::uint32_t capacity = *size;
-  *type = value->type;
-  *size = static_cast<std::uint32_t>(value->bytes.size());
-  if (value->bytes.size() > capacity) return Record(call, kErrorMoreData);
-  std::memcpy(data, value->bytes.data(), value->bytes.size());
-  return Record(call, kErrorSuccess);
+std::optional<RegistryValue> FakeRegistry::Value(const std::string& key, const std::string& name,
+                                                 RegistryView view) const {
+  const Key* found = Find({key, view});
+  if (found == nullptr) return std::nullopt;
+  const auto value = found->values.find(Folded(name));
+  if (value == found->values.end()) return std::nullopt;
+  return value->second;
 }
 
-long FakeRegistry::SetValue(RegHandle key, const std::string& name, std::uint32_t type,
-                            const std::string& data) {
-  const std::string call = "SetValue(" + Hex(key) + ", " + name + ", " + std::to_string(type) +
-                           ", " + std::to_string(data.size()) + " bytes)";
-  const OpenedKey* opened = Resolve(key);
-  if (opened == nullptr) return Record(call, kErrorInvalidHandle);
-  if ((opened->access & kKeySetValue) == 0) return Record(call, kErrorAccessDenied);
-  AddValue(opened->path, name, type, data, opened->view);
-  return Record(call, kErrorSuccess);
+long FakeRegistry::OpenStatus(const RegistryKey& key, std::uint32_t access) {
+  const Key* found = Find(key);
+  if (found == nullptr) return kErrorFileNotFound;
+  return found->read_only && (access & kWriteRights) != 0 ? kErrorAccessDenied : kErrorSuccess;
 }
 
-long FakeRegistry::CloseKey(RegHandle key) {
-  const std::string call = "CloseKey(" + Hex(key) + ")";
-  if (key == kHkeyLocalMachine) return Record(call, kErrorSuccess);
-  return Record(call, handles_.erase(key) == 1 ? kErrorSuccess : kErrorInvalidHandle);
+RegistryRead FakeRegistry::ReadValue(const RegistryKey& key, const std::string& name) {
+  const auto value = Value(key.path, name, key.view);
+  if (!value) return RegistryRead(kErrorFileNotFound);
+  return RegistryRead(*value);
+}
+
+long FakeRegistry::WriteText(const RegistryKey& key, const std::string& name,
+                             const std::string& bytes) {
+  const long status = OpenStatus(key, kKeyWrite);
+  if (status != kErrorSuccess) return status;
+  keys_[Id(key.path, key.view)].values[Folded(name)] = RegistryValue{kRegSz, bytes};
+  return kErrorSuccess;
 }
 
 }  // namespace completar::testing
