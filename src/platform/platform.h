@@ -1,6 +1,6 @@
 // Everything the program needs from the operating system, in one list: a platform is this header's
 // implementation (the *_win32.cpp or the *_posix.cpp files, chosen by the build) plus a main.
-// Tests pass recording fakes for the four interfaces.
+// Tests pass fakes for the four interfaces.
 #pragma once
 
 #include <cerrno>

@@ -21,11 +21,11 @@ bool IsMixedMode(const std::optional<std::string>& login_mode) {
 }  // namespace
 
 void RunServiceStage(RegAccess& reg, Processes& processes, RunReport& report) {
-  std::string PathSQL;
-  std::string PathTools;
+  std::string sql_folder;
+  std::string tools_folder;
   RegistryView view = RegistryView::k32Bit;
   if (!ConditionHolds(report, kFindInstanceStep,
-                      [&] { return SQLInstalado(reg, PathSQL, PathTools, &view); })) {
+                      [&] { return SQLInstalado(reg, sql_folder, tools_folder, &view); })) {
     return;
   }
   const RegArgs login_mode_key{.Key = kHkeyLocalMachine, .SubKey = kLoginModeKey, .View = view};
