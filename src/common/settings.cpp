@@ -1,6 +1,5 @@
 #include "common/settings.h"
 
-#include <array>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -23,14 +22,6 @@ constexpr std::string_view kUtf16LeByteOrderMark = "\xFF\xFE";
 
 using KeyValues = std::vector<std::pair<std::string, std::string>>;
 
-std::string ReadBytes(const std::string& path) {
-  ByteReader file(path);
-  std::string bytes;
-  std::array<char, 4096> buffer;
-  while (const std::size_t count = file.Read(buffer)) bytes.append(buffer.data(), count);
-  return bytes;
-}
-
 // The file's text in UTF-8, by its byte-order mark; without one it is ANSI text.
 std::string DecodeText(std::string_view bytes) {
   if (bytes.starts_with(kUtf8ByteOrderMark)) {
@@ -46,7 +37,7 @@ std::string DecodeText(std::string_view bytes) {
 KeyValues ReadSection(const std::string& path) {
   std::string text;
   try {
-    text = DecodeText(ReadBytes(path));
+    text = DecodeText(ByteReader(path).ReadRest());
   } catch (const std::system_error& e) {
     // The file's own error names it.
     throw std::runtime_error(std::string("No se puede leer el archivo de configuración. ") +

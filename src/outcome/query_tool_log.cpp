@@ -122,13 +122,9 @@ class ErrorFinder {
 std::optional<std::string> FirstError(const std::string& path) {
   ErrorFinder finder;
   std::array<char, 2> start{};
-  const std::size_t start_size = ByteReader(path).Read(start);
-  if (start_size == 2 && start[0] == '\xFF' && start[1] == '\xFE') {
-    ByteReader reader(path);
-    std::string bytes;
-    std::array<char, 64 * 1024> buffer;
-    for (std::size_t count; (count = reader.Read(buffer)) > 0;) bytes.append(buffer.data(), count);
-    for (const std::string& line : Utf16Lines(std::string_view(bytes).substr(2))) {
+  ByteReader file(path);
+  if (file.Read(start) == 2 && start[0] == '\xFF' && start[1] == '\xFE') {
+    for (const std::string& line : Utf16Lines(file.ReadRest())) {
       if (!finder.Take(line)) break;
     }
     return finder.Error();

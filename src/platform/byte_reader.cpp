@@ -14,4 +14,11 @@ std::size_t ByteReader::Read(std::span<char> buffer) {
   return count;
 }
 
+std::string ByteReader::ReadRest() {
+  std::string bytes;
+  char buffer[64 * 1024];
+  for (std::size_t count; (count = Read(buffer)) > 0;) bytes.append(buffer, count);
+  return bytes;
+}
+
 }  // namespace completar

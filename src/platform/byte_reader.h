@@ -18,6 +18,8 @@ class ByteReader {
 
   // Fills the buffer as far as the file allows; returns the number of bytes read, 0 at the end.
   std::size_t Read(std::span<char> buffer);
+  // Everything from the current place to the end of the file.
+  std::string ReadRest();
 
  private:
   std::string path_;

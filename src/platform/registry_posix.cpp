@@ -17,9 +17,7 @@ std::optional<RegistryFile> PosixRegistry::ReadFile() const {
   std::string bytes;
   try {
     // Only a regular file: a device such as /dev/zero would be read for ever.
-    ByteReader file(path_);
-    char buffer[8192];
-    for (std::size_t count; (count = file.Read(buffer)) > 0;) bytes.append(buffer, count);
+    bytes = ByteReader(path_).ReadRest();
   } catch (const std::system_error& error) {
     if (error.code() != std::errc::no_such_file_or_directory) return std::nullopt;
   }
