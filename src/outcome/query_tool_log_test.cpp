@@ -63,12 +63,13 @@ TEST(JudgeQueryToolLog, FindsTheFirstErrorInTheForms) {
        "Sqlcmd: Error: Microsoft SQL Server Native Client 10.0 : Login timeout expired."},
       {"missing input file", "Sqlcmd: 'C:\\App\\Temp.sql': Invalid filename.\r\n", Kind::kError,
        "Sqlcmd: 'C:\\App\\Temp.sql': Invalid filename."},
-      {"a warning of the tool is no error",
-       "Sqlcmd: Warning: The last operation was terminated.\r\n", Kind::kGood, ""},
+      {"the tool's own report ends the script early",
+       "Sqlcmd: Warning: The last operation was terminated.\r\n", Kind::kError,
+       "Sqlcmd: Warning: The last operation was terminated."},
       {"a header whose text never came", "Msg 208, Level 16, State 1, Line 3", Kind::kError,
        "Msg 208, Level 16, State 1, Line 3"},
       {"data that only looks like it",
-       "Msg 1, Level high, State 1\r\nMsgs 1, Level 16, State 1\r\n", Kind::kGood, ""},
+       "Msg 1, Level high, State 1\r\n(1 rows affected)\r\nMsg 1 Level 16 State 1\r\n", Kind::kGood, ""},
       {"UTF-16 LE with its mark (sqlcmd -u)", Utf16Le(u"Msg 1, Level 16, State 1\r\n\u00ED\r\n"),
        Kind::kError, "Msg 1, Level 16, State 1: í"},
   };
@@ -88,6 +89,21 @@ TEST(JudgeQueryToolLog, AMissingOrUnreadableLogIsNoGoodRun) {
   const LogVerdict folder_log = JudgeQueryToolLog(folder / "folder.Log");
   EXPECT_EQ(folder_log.kind, LogVerdict::Kind::kUnreadable);
   EXPECT_NE(folder_log.error.find("folder.Log"), std::string::npos) << folder_log.error;
+}
+
+TEST(JudgeQueryToolOutput, JudgesTextByTheRulesOfALog) {
+  EXPECT_EQ(JudgeQueryToolOutput("Configuration option changed.\r\n").kind,
+            LogVerdict::Kind::kGood);
+  const LogVerdict error =
+      JudgeQueryToolOutput("Meldung 15123, Ebene 16, Status 1, Server PC\\DIDEVUR, Zeile 1\r\n"
+                           "Die Konfigurationsoption ist nicht vorhanden.\r\n");
+  EXPECT_EQ(error.kind, LogVerdict::Kind::kError);
+  EXPECT_EQ(error.error,
+            "Meldung 15123, Ebene 16, Status 1, Server PC\\DIDEVUR, Zeile 1: Die "
+            "Konfigurationsoption ist nicht vorhanden.");
+  const LogVerdict cut = JudgeQueryToolOutput("Mens 8114, Nivel 1");
+  EXPECT_EQ(cut.kind, LogVerdict::Kind::kError);
+  EXPECT_EQ(cut.error, "registro cortado");
 }
 
 }  // namespace
