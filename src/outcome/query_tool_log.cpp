@@ -1,10 +1,10 @@
 #include "outcome/query_tool_log.h"
 
-#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
-#include "base/utf16le.h"
-#include "common/ansi_text_file.h"
+#include "outcome/query_tool_log_decoder.h"
 #include "outcome/query_tool_log_judge.h"
 #include "platform/byte_reader.h"
 #include "platform/platform.h"
@@ -13,16 +13,32 @@ namespace completar {
 
 namespace {
 
+// Far beyond what the program's scripts make the tool write; a larger log was made to keep the
+// judge busy, or is not this run's.
+constexpr std::uintmax_t kLargestLog = 64 * 1024 * 1024;
+
+constexpr std::size_t kPieceBytes = 64 * 1024;
+
+const LogVerdict kTooLarge{LogVerdict::Kind::kError, kLogTooLarge};
+
 LogVerdict JudgeLogFile(const std::string& path) {
-  QueryToolOutputJudge judge;
-  std::array<char, 2> start{};
   ByteReader file(path);
-  if (file.Read(start) == 2 && start[0] == '\xFF' && start[1] == '\xFE') {
-    judge.Take(Utf16LeToUtf8(file.ReadRest()));
-    return judge.Finish();
+  std::error_code unknown_size;
+  const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(path), unknown_size);
+  if (!unknown_size && size > kLargestLog) return kTooLarge;
+
+  LogDecoder decoder;
+  QueryToolOutputJudge judge;
+  std::vector<char> piece(kPieceBytes);
+  std::string text;
+  std::uintmax_t read = 0;
+  for (std::size_t count; !judge.Decided() && (count = file.Read(piece)) > 0;) {
+    // The size may have changed since it was asked: the count is what bounds the work.
+    read += count;
+    if (read > kLargestLog) return kTooLarge;
+    decoder.Decode({piece.data(), count}, text);
+    judge.Take(text);
   }
-  AnsiLineReader reader(path);
-  for (std::string line; !judge.Decided() && reader.ReadLine(line);) judge.Take(line + "\n");
   return judge.Finish();
 }
 

@@ -24,8 +24,8 @@ std::size_t SkipBlanks(std::string_view line, std::size_t pos) {
 // The commas of the languages the tool speaks: ',' and the full-width and ideographic ones of
 // Chinese and Japanese clients. Returns the comma's length in bytes, 0 when there is none.
 std::size_t CommaAt(std::string_view line, std::size_t pos) {
-  for (const std::string_view comma : {std::string_view(","), std::string_view("\uFF0C"),
-                                       std::string_view("\u3001")}) {
+  for (const std::string_view comma :
+       {std::string_view(","), std::string_view("\uFF0C"), std::string_view("\u3001")}) {
     if (line.substr(pos).starts_with(comma)) return comma.size();
   }
   return 0;
@@ -115,26 +115,12 @@ bool IsClientError(std::string_view line) {
   return word_end > word && line.substr(colon).starts_with(':');
 }
 
-// The start of a cut UTF-8 sequence at the end of `text`, or its size when there is none.
-std::size_t WholeCharactersEnd(std::string_view text) {
-  std::size_t end = text.size();
-  std::size_t continuation = 0;
-  while (end > 0 && (static_cast<unsigned char>(text[end - 1]) & 0xC0) == 0x80 && continuation < 3) {
-    --end;
-    ++continuation;
-  }
-  if (end == 0) return text.size();
-  const auto lead = static_cast<unsigned char>(text[end - 1]);
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  return length > continuation + 1 ? end - 1 : text.size();
-}
-
 }  // namespace
 
 void QueryToolOutputJudge::AppendToLine(std::string_view bytes) {
   if (line_.size() >= kKeptLineBytes) return;
   line_.append(bytes.substr(0, kKeptLineBytes - line_.size()));
-  if (line_.size() == kKeptLineBytes) line_.resize(WholeCharactersEnd(line_));
+  if (line_.size() == kKeptLineBytes) line_.resize(WholeCharactersLength(line_));
 }
 
 void QueryToolOutputJudge::Take(std::string_view piece) {

@@ -36,8 +36,8 @@ class QueryToolOutputJudge {
   void AppendToLine(std::string_view bytes);
   void TakeLine(std::string_view line);
 
-  std::string line_;         // the current line so far
-  bool after_cr_ = false;    // the last piece ended with CR: a LF that starts the next one is its
+  std::string line_;       // the current line so far
+  bool after_cr_ = false;  // the last piece ended with CR: a LF that starts the next one is its
   std::optional<Header> header_;  // a message header whose text has not come yet
   std::optional<std::string> error_;
 };
