@@ -84,8 +84,7 @@ print(str(uuid.uuid5(uuid.UUID("6B0C6A41-5E4B-4C55-9D2C-3F0E7C1D2A90"), sys.argv
   "$version")
 msi=$staging/completar-instalacion-$version-x64.msi
 wixl -a x64 -D Version="$version" -D ProductCode="$product_code" \
-  -o "$msi" "$packaging/completar-instalacion.wxs" stored-scripts.wxs 2>&1 |
-  { grep -v -e "has no property named 'Schedule'" -e '^$' >&2 || true; }
+  -o "$msi" "$packaging/completar-instalacion.wxs" stored-scripts.wxs
 
 # What wixl cannot write, patched into the built tables with msibuild:
 # - the ACL of the settings file (MsiLockPermissionsEx: SDDL with well-known SIDs, the same on a

@@ -3,6 +3,7 @@
 // the installed program unattended, waits for it, copies the lines its run added to the run
 // record into the installer's log and turns its exit status into the install's outcome.
 #include <windows.h>
+// The installer's headers need windows.h first.
 #include <msi.h>
 #include <msiquery.h>
 
@@ -38,6 +39,7 @@ void Log(MSIHANDLE install, const std::wstring& text) {
   // The text goes in as a field, not as the template: brackets in it are not formatted.
   if (MsiRecordSetStringW(record, 0, L"completar-instalacion: [1]") == ERROR_SUCCESS &&
       MsiRecordSetStringW(record, 1, text.c_str()) == ERROR_SUCCESS) {
+    // A line the installer does not take is lost; the outcome does not depend on it.
     MsiProcessMessage(install, INSTALLMESSAGE_INFO, record);
   }
   MsiCloseHandle(record);
@@ -89,8 +91,7 @@ bool RunAndWait(MSIHANDLE install, const RunRequest& request, DWORD& status) {
   // The program's own path as the application name: nothing is looked up on PATH.
   if (!CreateProcessW(request.program.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0,
                       nullptr, folder.c_str(), &startup, &process)) {
-    Log(install, L"no se ha podido iniciar " + request.program + L": " +
-                     LastError());
+    Log(install, L"no se ha podido iniciar " + request.program + L": " + LastError());
     return false;
   }
   CloseHandle(process.hThread);
@@ -104,11 +105,9 @@ bool RunAndWait(MSIHANDLE install, const RunRequest& request, DWORD& status) {
 }  // namespace
 
 extern "C" __declspec(dllexport) UINT __stdcall PrepareRun(MSIHANDLE install) {
-  completar_package::RunProperties properties{Property(install, L"RUTA"),
-                                              Property(install, L"SERVIDOR"),
-                                              Property(install, L"BASEDATOS"),
-                                              Property(install, L"USUARIO"),
-                                              Property(install, L"CLAVE")};
+  completar_package::RunProperties properties{
+      Property(install, L"RUTA"), Property(install, L"SERVIDOR"), Property(install, L"BASEDATOS"),
+      Property(install, L"USUARIO"), Property(install, L"CLAVE")};
   std::wstring error;
   RunRequest request;
   request.argument_text = completar_package::ArgumentText(properties, error);
@@ -116,7 +115,12 @@ extern "C" __declspec(dllexport) UINT __stdcall PrepareRun(MSIHANDLE install) {
     Log(install, error);
     return ERROR_INSTALL_FAILURE;
   }
-  request.program = Property(install, L"INSTALLDIR") + kProgramName;
+  const std::wstring install_dir = Property(install, L"INSTALLDIR");
+  if (install_dir.empty() || install_dir.back() != L'\\') {
+    Log(install, L"INSTALLDIR no es una carpeta: " + install_dir);
+    return ERROR_INSTALL_FAILURE;
+  }
+  request.program = install_dir + kProgramName;
   request.fail_on_warning = Property(install, L"FALLO_SI_AVISOS") == L"1";
   // The property named after the deferred action becomes its CustomActionData. It holds CLAVE,
   // so the package lists it in MsiHiddenProperties too. CLAVE itself is needed no more: emptied,
@@ -165,8 +169,9 @@ extern "C" __declspec(dllexport) UINT __stdcall RunProgram(MSIHANDLE install) {
     return ERROR_SUCCESS;
   }
   if (status == kWarning && !request->fail_on_warning) {
-    Log(install, L"AVISO: la instalación sigue, pero algo ha fallado (ver las líneas anteriores), " +
-                     outcome);
+    Log(install,
+        L"AVISO: la instalación sigue, pero algo ha fallado (ver las líneas anteriores), " +
+            outcome);
     return ERROR_SUCCESS;
   }
   Log(install, L"ERROR: la instalación se anula, " + outcome);

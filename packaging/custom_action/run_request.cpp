@@ -46,8 +46,8 @@ std::wstring ArgumentText(const RunProperties& properties, std::wstring& error) 
 
 std::wstring EncodeRequest(const RunRequest& request) {
   std::wstring data;
-  for (const std::wstring& field :
-       {request.program, request.argument_text, std::wstring(request.fail_on_warning ? L"1" : L"0")}) {
+  const std::wstring flag = request.fail_on_warning ? L"1" : L"0";
+  for (const std::wstring& field : {request.program, request.argument_text, flag}) {
     data += std::to_wstring(field.size()) + L":" + field;
   }
   return data;

@@ -11,8 +11,8 @@ namespace completar_package {
 
 // The public properties that choose the program's command line.
 struct RunProperties {
-  std::wstring ruta;       // RUTA: the working folder
-  std::wstring servidor;   // SERVIDOR, BASEDATOS, USUARIO, CLAVE: the @ form
+  std::wstring ruta;      // RUTA: the working folder
+  std::wstring servidor;  // SERVIDOR, BASEDATOS, USUARIO, CLAVE: the @ form
   std::wstring basedatos;
   std::wstring usuario;
   std::wstring clave;

@@ -5,14 +5,15 @@
 namespace completar_package {
 namespace {
 
-TEST(ArgumentTextTest, MakesTheProgramsFormsFromTheProperties) {
+TEST(CustomActionArgumentsTest, MakesTheProgramsFormsFromTheProperties) {
   struct Case {
     RunProperties properties;
     const wchar_t* text;
   };
   const Case cases[] = {
-      {{}, L"/quiet"},
-      {{L"C:\\Datos de Gestión\\Año 2026"}, L"/quiet Ruta:C:\\Datos de Gestión\\Año 2026"},
+      {{L"", L"", L"", L"", L""}, L"/quiet"},
+      {{L"C:\\Datos de Gestión\\Año 2026", L"", L"", L"", L""},
+       L"/quiet Ruta:C:\\Datos de Gestión\\Año 2026"},
       {{L"", L"srv01", L"Empresa1", L"usr", L"p w&x"}, L"/quiet srv01@Empresa1@usr@p w&x@"},
       {{L"", L"", L"", L"", L"solo"}, L"/quiet @@@solo@"},  // the program reports the empty ones
   };
@@ -23,10 +24,10 @@ TEST(ArgumentTextTest, MakesTheProgramsFormsFromTheProperties) {
   }
 }
 
-TEST(ArgumentTextTest, RefusesWhatWouldChangeTheForm) {
+TEST(CustomActionArgumentsTest, RefusesWhatWouldChangeTheForm) {
   const RunProperties refused[] = {
-      {L"C:\\", L"srv01"},                              // both forms
-      {L"", L"srv01", L"Empresa1", L"usr", L"a@b"},     // an @ splits a field
+      {L"C:\\", L"srv01", L"", L"", L""},                // both forms
+      {L"", L"srv01", L"Empresa1", L"usr", L"a@b"},      // an @ splits a field
       {L"", L"srv01", L"RUTA:C:\\x", L"usr", L"clave"},  // the path form, whatever the case
   };
   for (const RunProperties& properties : refused) {
@@ -37,7 +38,7 @@ TEST(ArgumentTextTest, RefusesWhatWouldChangeTheForm) {
   }
 }
 
-TEST(RunRequestTest, ActionDataKeepsEveryCharacter) {
+TEST(CustomActionDataTest, ActionDataKeepsEveryCharacter) {
   const RunRequest request{L"C:\\Program Files\\ci\\completar-instalacion.exe",
                            L"/quiet s@d@u@12:3;x:\"4@", true};
   const auto decoded = DecodeRequest(EncodeRequest(request));
@@ -47,20 +48,20 @@ TEST(RunRequestTest, ActionDataKeepsEveryCharacter) {
   EXPECT_TRUE(decoded->fail_on_warning);
 }
 
-TEST(RunRequestTest, BrokenActionDataIsRefused) {
+TEST(CustomActionDataTest, BrokenActionDataIsRefused) {
   for (const wchar_t* data : {L"", L"3:abc", L"3:abc6:/quiet1:2", L"9:abc6:/quiet1:0",
                               L"3:abc6:/quiet1:01:x", L"x:abc6:/quiet1:0", L"0:6:/quiet1:0"}) {
     EXPECT_FALSE(DecodeRequest(data).has_value()) << data;
   }
 }
 
-TEST(CommandLineTest, QuotesTheProgramAndKeepsTheArgumentText) {
+TEST(CustomActionCommandLineTest, QuotesTheProgramAndKeepsTheArgumentText) {
   EXPECT_EQ(CommandLine({L"C:\\A B\\p.exe", L"/quiet Ruta:C:\\x y", false}),
             L"\"C:\\A B\\p.exe\" /quiet Ruta:C:\\x y");
   EXPECT_EQ(CommandLine({L"C:\\A\" x.exe", L"/quiet", false}), L"");
 }
 
-TEST(RecordLinesTest, TakesTheLinesOfTheRunWithoutByteOrderMarkOrLineEnds) {
+TEST(CustomActionRecordTest, TakesTheLinesOfTheRunWithoutByteOrderMarkOrLineEnds) {
   const std::vector<std::wstring> expected = {L"== 2026 línea", L"  paso fallido: x",
                                               L"== fin, estado de salida 2"};
   EXPECT_EQ(RecordLines("\xEF\xBB\xBF== 2026 l\xC3\xADnea\r\n  paso fallido: x\r\n\r\n"

@@ -4,6 +4,7 @@
 # full exit code of msiexec is read through `start /wait` in a batch file (the shell sees only
 # its low 8 bits).
 #   msi_wine.sh WINDOWS_BUILD_FOLDER SQLcmd.EXE NET.EXE
+# MSI_FAILED_LOG names a file that receives the MSI log of a failed install (a missing RUTA).
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/provisioning_lib.sh"
 packaging=$(cd "$(dirname "$0")/../../packaging" && pwd)
@@ -47,7 +48,8 @@ msiinfo export "$msi" MsiLockPermissionsEx | tr -d '\r' |
   grep -qxF "$(printf 'settings_acl\tsettings_ini\tFile\tD:P(A;;FA;;;BA)(A;;FA;;;SY)\t')" ||
   fail "no ACL row for the settings file"
 # The action data holds the password: hidden (HideTarget) and deferred without impersonation.
-msiinfo export "$msi" CustomAction | tr -d '\r' | grep -qxF "$(printf 'RunProgram\t11265\tActionDll\tRunProgram\t')" ||
+msiinfo export "$msi" CustomAction | tr -d '\r' |
+  grep -qxF "$(printf 'RunProgram\t11265\tActionDll\tRunProgram\t')" ||
   fail "RunProgram is not deferred, as the system account, with its data hidden"
 
 # ---- the workstation -------------------------------------------------------------------------
@@ -85,7 +87,10 @@ msiexec() {
   iconv -f CP1252 -t UTF-8 "$log.log" >"$log.txt"
   local got
   got=$(tr -d '\r' <"$work/msiexec.out" | sed -n 's/^FULL_RC=//p')
-  [ "$got" = "$want" ] || { cat "$log.txt" >&2; fail "msiexec $*: exit code '$got', expected $want"; }
+  [ "$got" = "$want" ] || {
+    cat "$log.txt" >&2
+    fail "msiexec $*: exit code '$got', expected $want"
+  }
 }
 
 # expect_record_in_log LOG_NAME STATUS: the lines that this run added to the run record are in
@@ -125,7 +130,8 @@ expect_record_in_log warning 2
 expect_contains "$work/warning.txt" "CrearUser.sql, registro"
 expect_contains "$work/warning.txt" "completar-instalacion: AVISO: la instalación sigue"
 for file in "${installed[@]}"; do [ -f "$file" ] || fail "$file not kept after a warning"; done
-grep -qx '\[tortuga\]' <(tr -d '\r' <"$work/sqlcmd.txt") || fail "CLAVE did not reach the query tool"
+grep -qx '\[tortuga\]' <(tr -d '\r' <"$work/sqlcmd.txt") ||
+  fail "CLAVE did not reach the query tool"
 ! grep -qi tortuga "$work/warning.log" || {
   grep -ni tortuga "$work/warning.log" >&2
   fail "CLAVE in the MSI log"
@@ -157,4 +163,33 @@ expect_record_in_log accented 0
 expect_contains "$work/accented.txt" 'Ruta: "C:\Datos de Gestión\Año 2026"'
 expect_contains "$drive_c/Datos de Gestión/Año 2026/Bases.TXT" RAZEVOVUZAZ
 msiexec 0 uninstall /x "$(windows_path "$msi")"
+# A major upgrade: a newer version replaces the installed one, an older one is refused. (With no
+# instance registered each run ends at once with a warning.)
+quiet_wine reg delete "$key\\DIDEVUR" /f /reg:64
+newer=$work/newer-build
+mkdir -p "$newer/packaging"
+cp "$build/completar-instalacion.exe" "$build/completar-instalacion.ini" "$newer/"
+cp "$build/packaging/completar-instalacion-accion.dll" "$newer/packaging/"
+sed 's/^CMAKE_PROJECT_VERSION:STATIC=.*/CMAKE_PROJECT_VERSION:STATIC=99.0.0/' \
+  "$build/CMakeCache.txt" >"$newer/CMakeCache.txt"
+newer_msi=$(BUILD_FOLDER=$newer "$packaging/build-msi.sh" "$work/out")
+product_code() {
+  msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' '$1 == "ProductCode" {print $2}'
+}
+[ "$(product_code "$msi")" != "$(product_code "$newer_msi")" ] ||
+  fail "one product code for two versions"
+installed_products() {
+  wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>/dev/null |
+    tr -d '\r' | grep -o '{[0-9A-F-]*}$' | sort
+}
+msiexec 0 older /i "$(windows_path "$msi")"
+msiexec 0 upgrade /i "$(windows_path "$newer_msi")"
+[ "$(installed_products)" = "$(product_code "$newer_msi")" ] ||
+  fail "after the upgrade: $(installed_products)"
+for file in "${installed[@]}"; do [ -f "$file" ] || fail "$file missing after the upgrade"; done
+msiexec 1603 downgrade /i "$(windows_path "$msi")"
+[ "$(installed_products)" = "$(product_code "$newer_msi")" ] ||
+  fail "after the downgrade: $(installed_products)"
+msiexec 0 uninstall /x "$(windows_path "$newer_msi")"
+[ -z "$(installed_products)" ] || fail "still installed: $(installed_products)"
 echo "MSI package under Wine's msiexec: ok"
