@@ -26,6 +26,12 @@ need fonts-liberation test -f /usr/share/fonts/truetype/liberation/LiberationSer
 need clang-14 command -v clang++-14
 # Debian's Python holds it; the T-SQL check of the generated scripts runs there.
 need sqlfluff /usr/bin/python3 -c 'import sqlfluff'
+# The MSI package (packaging/build-msi.sh) and its signing; the test signs with a certificate it
+# makes with openssl.
+need msitools command -v msibuild
+need wixl command -v wixl
+need osslsigncode command -v osslsigncode
+need openssl command -v openssl
 need libclang-rt-14-dev sh -c 'ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
 
 if ((${#missing[@]})); then

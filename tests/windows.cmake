@@ -127,3 +127,15 @@ add_test(NAME e2e_windows_provisioning_spanish
                  --spanish $<TARGET_FILE:completar-instalacion> $<TARGET_FILE:stand_in_sqlcmd>
                  $<TARGET_FILE:dialog_presser> $<TARGET_FILE:stand_in_net>)
 set_tests_properties(e2e_windows_provisioning_spanish PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
+
+# The MSI package (packaging/), built, signed, installed and removed with Wine's msiexec in a
+# prefix of its own.
+add_test(NAME e2e_windows_msi
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/msi_wine.sh ${CMAKE_BINARY_DIR}
+                 $<TARGET_FILE:stand_in_sqlcmd> $<TARGET_FILE:stand_in_net>)
+set_tests_properties(e2e_windows_msi PROPERTIES TIMEOUT 600)
+# A second build of the same sources, at another path, gives the same program and action DLL.
+add_test(NAME reproducible_build
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/reproducible/same_binaries.sh ${CMAKE_SOURCE_DIR}
+                 ${CMAKE_BINARY_DIR} windows)
+set_tests_properties(reproducible_build PROPERTIES TIMEOUT 1200)
