@@ -1,5 +1,6 @@
 #include "platform/byte_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace completar {
@@ -14,10 +15,16 @@ std::size_t ByteReader::Read(std::span<char> buffer) {
   return count;
 }
 
-std::string ByteReader::ReadRest() {
+std::string ByteReader::ReadRest() { return ReadUpTo(std::string().max_size()); }
+
+std::string ByteReader::ReadUpTo(std::size_t limit) {
   std::string bytes;
   char buffer[64 * 1024];
-  for (std::size_t count; (count = Read(buffer)) > 0;) bytes.append(buffer, count);
+  for (std::size_t count;
+       bytes.size() < limit &&
+       (count = Read(std::span(buffer, std::min(sizeof buffer, limit - bytes.size())))) > 0;) {
+    bytes.append(buffer, count);
+  }
   return bytes;
 }
 
