@@ -25,7 +25,7 @@ TEST(RunReport, MasksSecretsInRecordAndMessage) {
 
   const std::string masked = "near '****', ventas2 and **** of 17; **** here";
   EXPECT_EQ(ReadFileBytes(record.path()),
-            "  paso fallido: Paso: " + masked + " second line\r\n" +
+            "\xEF\xBB\xBF  paso fallido: Paso: " + masked + " second line\r\n" +
                 "  consulta C:\\App\\Temp.sql, registro C:\\Tools\\Completo.Log: error: Msg 1, "
                 "Level 16, State 1: ****.\r\n");
   EXPECT_EQ(report.MessageText(),
