@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/registry_posix.h"
 
@@ -59,11 +60,12 @@ int RunOperations(const std::string& path) {
     good = good && registry.OpenStatus(names, completar::kKeyRead) == completar::kErrorSuccess;
     good = good && registry.ReadValue(names, "DIDEVUR").status == completar::kErrorSuccess;
     good = good && registry.OpenStatus(setup, completar::kKeyRead) == completar::kErrorSuccess;
-    good = good && registry.ReadValue(setup, "SQLPath").value.bytes == std::string("C:\\SQL\\MSSQL\0", 13);
+    good = good &&
+           registry.ReadValue(setup, "SQLPath").value.bytes == std::string("C:\\SQL\\MSSQL\0", 13);
   }
   good = good && registry.ReadValue(server, "LoginMode").status == completar::kErrorSuccess;
-  good = good && registry.WriteText(server, "LoginMode", std::string("2\0", 2)) ==
-                     completar::kErrorSuccess;
+  good = good &&
+         registry.WriteText(server, "LoginMode", std::string("2\0", 2)) == completar::kErrorSuccess;
   if (!good) std::fprintf(stderr, "a registry operation failed\n");
   return good ? 0 : 1;
 }
@@ -78,8 +80,9 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   const std::string path = folder / "registry.reg";
   int status = 0;
-  for (const long keys : argc > 1 ? std::initializer_list<long>{std::atol(argv[1])}
-                                  : std::initializer_list<long>{100000, 1000000}) {
+  const std::vector<long> sizes =
+      argc > 1 ? std::vector<long>{std::atol(argv[1])} : std::vector<long>{100000, 1000000};
+  for (const long keys : sizes) {
     WriteRegistryFile(path, keys);
     const double megabytes = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     const pid_t child = fork();
@@ -93,8 +96,9 @@ int main(int argc, char** argv) {
       std::perror("fork");
       return 1;
     }
-    const double seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    const double seconds =
+        static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     std::printf("%8ld keys, %6.1f MB file: %6.2f s CPU, peak %6.1f MB (%.1f x the file)\n", keys,
                 megabytes, seconds, static_cast<double>(usage.ru_maxrss) / 1e3,
                 static_cast<double>(usage.ru_maxrss) / 1e3 / megabytes);

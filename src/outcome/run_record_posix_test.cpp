@@ -1,7 +1,6 @@
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
@@ -80,8 +79,8 @@ TEST(RunRecordPosix, ARecordOthersCouldHaveForgedIsLeftAlone) {
     }
     EXPECT_EQ(ReadFileBytes(forged), "== forjada\r\n");
     const std::string own = ReadFileBytes(folder / kOwnRunRecordFileName);
-    const std::string notice = "  el registro de la ejecución no se puede usar: «" + forged +
-                               "» " + c.reason + ". Esta ejecución se anota aquí.\r\n";
+    const std::string notice = "  el registro de la ejecución no se puede usar: «" + forged + "» " +
+                               c.reason + ". Esta ejecución se anota aquí.\r\n";
     EXPECT_EQ(own, "\xEF\xBB\xBF== primera\r\n" + notice + "== segunda\r\n" + notice);
     EXPECT_EQ(ModeOf(folder / kOwnRunRecordFileName), 0644u);
   }

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -21,7 +21,7 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 
 sigset_t initial_mask;
-struct sigaction initial_ignored_actions[std::size(kIgnoredSignals)] {};
+struct sigaction initial_ignored_actions[std::size(kIgnoredSignals)]{};
 
 std::string SignalName(int signal) {
   switch (signal) {
