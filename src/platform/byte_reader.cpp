@@ -19,6 +19,8 @@ std::string ByteReader::ReadRest() { return ReadUpTo(std::string().max_size()); 
 
 std::string ByteReader::ReadUpTo(std::size_t limit) {
   std::string bytes;
+  // Room for the whole file at once, rather than growing by doubling to up to twice its size.
+  bytes.reserve(std::min<std::uintmax_t>(limit, OpenFileSize(file_.get())));
   char buffer[64 * 1024];
   for (std::size_t count;
        bytes.size() < limit &&

@@ -36,7 +36,7 @@ bool PosixRegistry::Version::operator==(const Version& other) const {
          modified.tv_nsec == other.modified.tv_nsec;
 }
 
-const RegistryFile* PosixRegistry::File() {
+RegistryFile* PosixRegistry::File() {
   const auto version = CurrentVersion(path_);
   if (!version) return nullptr;
   if (file_ && *version == version_) return &*file_;
@@ -76,17 +76,25 @@ long PosixRegistry::WriteText(const RegistryKey& key, const std::string& name,
 
 long PosixRegistry::Write(const RegistryKey& key, const std::string& name, std::uint32_t type,
                           const std::string& bytes) {
-  const RegistryFile* file = File();
+  RegistryFile* file = File();
   if (file == nullptr) return kErrorRegistryIoFailed;
-  auto written = file->WithValue(SplitKeyPath(key.path), name, type, bytes);
-  if (!written) return kErrorFileNotFound;
+  if (!file->SetValue(SplitKeyPath(key.path), name, type, bytes)) return kErrorFileNotFound;
   try {
-    ReplaceRegistryFile(path_, *written);
+    ReplaceRegistryFile(path_, file->bytes());
   } catch (const std::system_error&) {
-    return kErrorRegistryIoFailed;  // the old file is whole
+    file_.reset();  // the old file is whole; it is read again when needed
+    return kErrorRegistryIoFailed;
+  } catch (...) {
+    file_.reset();
+    throw;
   }
-  // The next operation reads the new file.
-  file_.reset();
+  // What is in memory now is the new file.
+  const auto version = CurrentVersion(path_);
+  if (version) {
+    version_ = *version;
+  } else {
+    file_.reset();
+  }
   return kErrorSuccess;
 }
 

@@ -42,7 +42,7 @@ class PosixRegistry final : public Registry {
 
  private:
   // The file as it is now; a missing file reads as empty. Nothing when it cannot be read.
-  const RegistryFile* File();
+  RegistryFile* File();
   long Write(const RegistryKey& key, const std::string& name, std::uint32_t type,
              const std::string& bytes);
 
