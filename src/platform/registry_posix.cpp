@@ -74,6 +74,11 @@ long PosixRegistry::WriteText(const RegistryKey& key, const std::string& name,
   return Write(key, name, kRegSz, bytes);
 }
 
+long PosixRegistry::WriteDword(const RegistryKey& key, const std::string& name,
+                               std::uint32_t number) {
+  return Write(key, name, kRegDword, DwordBytes(number));
+}
+
 long PosixRegistry::Write(const RegistryKey& key, const std::string& name, std::uint32_t type,
                           const std::string& bytes) {
   RegistryFile* file = File();

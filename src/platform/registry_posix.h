@@ -18,9 +18,6 @@
 
 namespace completar {
 
-// Windows' status for a registry file that cannot be read or written.
-inline constexpr long kErrorRegistryIoFailed = 1016;
-
 class PosixRegistry final : public Registry {
  public:
   explicit PosixRegistry(std::string path) : path_(std::move(path)) {}
@@ -29,6 +26,7 @@ class PosixRegistry final : public Registry {
   RegistryRead ReadValue(const RegistryKey& key, const std::string& name) override;
   long WriteText(const RegistryKey& key, const std::string& name,
                  const std::string& bytes) override;
+  long WriteDword(const RegistryKey& key, const std::string& name, std::uint32_t number) override;
 
   // What tells one version of the file from the next, without reading it.
   struct Version {
