@@ -31,3 +31,10 @@ set_tests_properties(tsql_generated_scripts PROPERTIES TIMEOUT 900
 
 # Every include between the folders of src/ points down the layers (the README's layout).
 add_test(NAME folder_layers COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/folder-dependencies.sh --check)
+
+# The soak of runs cut short at random (tests/soak/killed_runs_soak.sh, 1,000 runs by default),
+# here for 50.
+add_test(NAME soak_killed_runs
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/soak/killed_runs_soak.sh
+                 $<TARGET_FILE:completar-instalacion> $<TARGET_FILE:stand_in_sqlcmd> 50)
+set_tests_properties(soak_killed_runs PROPERTIES TIMEOUT 180)

@@ -17,13 +17,20 @@ constexpr std::string_view kWriting = "escribir en el archivo";
 }  // namespace
 
 AnsiTextWriter::AnsiTextWriter(const std::string& path, WriteMode mode, FileAccess access)
-    : path_(path), file_(OpenFile(path, mode == WriteMode::kAppend ? "a+b" : "wb", access)) {
+    : path_(path), file_(OpenFile(path, mode == WriteMode::kTruncate ? "wb" : "a+b", access)) {
   // Unbuffered: a write that fails fails at once, and nothing held back is written after an
   // append has been undone.
   std::setvbuf(file_.get(), nullptr, _IONBF, 0);
-  if (mode != WriteMode::kAppend) return;
+  if (mode == WriteMode::kTruncate) return;
   append_start_ = OpenFileSize(file_.get());
-  if (*append_start_ > 0 && !LastByteEndsLine()) WriteBytes(kCrLf);
+  if (mode != WriteMode::kAppend || *append_start_ == 0 || LastByteEndsLine()) return;
+  try {
+    WriteBytes(kCrLf);
+  } catch (...) {
+    // Half a line end (the CR alone) would end the line for some readers and not for others.
+    UndoAppend();
+    throw;
+  }
 }
 
 AnsiTextWriter::~AnsiTextWriter() {
@@ -98,6 +105,7 @@ bool AnsiLineReader::ReadLine(std::string& utf8_line) {
     ansi += static_cast<char>(byte);
   }
   if (byte == '\r' && PeekByte() == '\n') NextByte();
+  line_ended_ = byte >= 0;
   utf8_line = AnsiToUtf8(ansi);
   return true;
 }

@@ -16,14 +16,15 @@ namespace completar {
 
 enum class WriteMode {
   kTruncate,  // create the file, or empty an existing one
-  kAppend,    // add at the end; the file is created if it does not exist
+  kAppend,    // add at the end on a line of its own; the file is created if it does not exist
+  kAppendToLastLine,  // add at the end, going on with the last line (to finish a line cut short)
 };
 
 class AnsiTextWriter {
  public:
   // Throws std::system_error naming the call and the path; only a regular file is written, never
-  // through a link planted at its name (see OpenFile). Appending starts on a line of its own:
-  // when the file's last line has no line end, CR LF is written first.
+  // through a link planted at its name (see OpenFile). kAppend starts on a line of its own: when
+  // the file's last line has no line end, CR LF is written first.
   //
   // Appending is all or nothing: unless Close succeeds, the file is cut back to the size it had,
   // so that a full disk never leaves half an entry behind.
@@ -61,6 +62,8 @@ class AnsiLineReader {
 
   // The next line in UTF-8, without its line end; false when the file has no bytes left.
   bool ReadLine(std::string& utf8_line);
+  // False when the line that ReadLine gave last is the file's last and has no line end.
+  bool LineEnded() const { return line_ended_; }
 
  private:
   // The next byte, or -1 at the end of the file.
@@ -71,6 +74,7 @@ class AnsiLineReader {
   std::array<char, 64 * 1024> buffer_;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
+  bool line_ended_ = true;
 };
 
 }  // namespace completar

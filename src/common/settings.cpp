@@ -17,6 +17,9 @@ namespace completar {
 namespace {
 
 constexpr std::string_view kSection = "[Claves]";
+// A few passwords take a few hundred bytes; a larger file is not this program's (a log, a disk
+// image put there by mistake) and is not read whole.
+constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeByteOrderMark = "\xFF\xFE";
 
@@ -35,14 +38,19 @@ std::string DecodeText(std::string_view bytes) {
 
 // Key/value pairs of the section, in the order of the file.
 KeyValues ReadSection(const std::string& path) {
-  std::string text;
+  std::string bytes;
   try {
-    text = DecodeText(ByteReader(path).ReadRest());
+    bytes = ByteReader(path).ReadUpTo(kMaxFileBytes + 1);
   } catch (const std::system_error& e) {
     // The file's own error names it.
     throw std::runtime_error(std::string("No se puede leer el archivo de configuración. ") +
                              e.what());
   }
+  if (bytes.size() > kMaxFileBytes) {
+    throw std::runtime_error("El archivo de configuración «" + path +
+                             "» ocupa más de 1 MB: no es un archivo de claves y no se lee.");
+  }
+  std::string text = DecodeText(bytes);
   // CR LF, a lone CR and a lone LF each end a line.
   text = ReplaceIgnoreCase(ReplaceIgnoreCase(text, "\r\n", "\n"), "\r", "\n");
   KeyValues keys;

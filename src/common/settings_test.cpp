@@ -120,5 +120,20 @@ TEST(Settings, AnUnusablePasswordIsNamedAndLeftEmpty) {
   EXPECT_EQ(Load(folder / "c.ini").sa_password, std::string(128, 'x'));
 }
 
+// A file over 1 MB is not a settings file; it is refused before it is read whole.
+TEST(Settings, AFileOverOneMegabyteIsRefused) {
+  TempFolder folder;
+  std::string text = kFullSection;
+  text += ";" + std::string(1024 * 1024 - text.size() - 1, 'x');
+  WriteFileBytes(folder / "c.ini", text);
+  EXPECT_EQ(Load(folder / "c.ini").vuvuduza_password, "V5");
+
+  WriteFileBytes(folder / "c.ini", text + "x");
+  const auto [message, settings] = LoadError(folder / "c.ini");
+  EXPECT_EQ(message, "El archivo de configuración «" + (folder / "c.ini") +
+                         "» ocupa más de 1 MB: no es un archivo de claves y no se lee.");
+  EXPECT_EQ(settings.sa_password, "");
+}
+
 }  // namespace
 }  // namespace completar

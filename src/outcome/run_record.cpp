@@ -1,7 +1,6 @@
 #include "outcome/run_record.h"
 
 #include <ctime>
-#include <filesystem>
 
 #include "platform/platform.h"
 
@@ -12,6 +11,8 @@
 namespace completar {
 
 namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string OneLine(std::string_view text) {
   std::string line;
@@ -28,15 +29,28 @@ std::string OneLine(std::string_view text) {
 
 }  // namespace
 
+FileHandle RunRecord::Open(std::string& notice) {
+  if (settled_) return OpenFile(path_, "ab", FileAccess::kOwnAppend);
+  settled_ = true;
+  try {
+    return OpenFile(path_, "ab", FileAccess::kOwnAppend);
+  } catch (const std::exception& refused) {
+    const std::size_t separator = path_.find_last_of("\\/");
+    path_ = path_.substr(0, separator + 1) + kOwnRunRecordFileName;
+    notice = std::string("  el registro de la ejecución no se puede usar: ") + refused.what() +
+             " Esta ejecución se anota aquí.";
+    return OpenFile(path_, "ab", FileAccess::kOwnAppend);
+  }
+}
+
 void RunRecord::Append(std::string_view line) noexcept {
   if (path_.empty()) return;
   try {
-    // Something that is not a regular file (a folder, a device) is never written into.
-    std::error_code error;
-    const auto status = std::filesystem::status(PathFromUtf8(path_), error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return;
-    const std::string bytes = OneLine(line);
-    FileHandle file = OpenFile(path_, "ab");
+    std::string notice;
+    FileHandle file = Open(notice);
+    std::string bytes = OpenFileSize(file.get()) == 0 ? std::string(kUtf8ByteOrderMark) : "";
+    bytes += OneLine(line);
+    if (!notice.empty()) bytes += OneLine(notice);
     std::fwrite(bytes.data(), 1, bytes.size(), file.get());
   } catch (...) {
   }

@@ -1,6 +1,9 @@
 #include "outcome/run_report.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "base/text.h"
 
 namespace completar {
 
@@ -32,6 +35,39 @@ std::string MaskWord(std::string_view text, std::string_view secret) {
   return result;
 }
 
+// A server quotes what it refused ("Truncated value: '0116353'"): a quoted text that shares this
+// many characters in a row with a password gives too much of it away.
+constexpr std::size_t kRevealingFragment = 4;
+constexpr std::string_view kQuotes = "'\"";
+
+bool SharesFragment(std::string_view text, std::string_view secret) {
+  std::vector<std::size_t> starts;  // of each character, and the end
+  for (std::size_t pos = 0; pos < secret.size(); DecodeAt(secret, pos)) starts.push_back(pos);
+  starts.push_back(secret.size());
+  for (std::size_t i = 0; i + kRevealingFragment < starts.size(); ++i) {
+    const std::size_t length = starts[i + kRevealingFragment] - starts[i];
+    if (ContainsIgnoreCase(text, secret.substr(starts[i], length))) return true;
+  }
+  return false;
+}
+
+// Each quoted text ('...' or "..."; one left open runs to the end) that shares a fragment with
+// the secret becomes "****", quotes kept.
+std::string MaskQuotedFragments(std::string_view text, std::string_view secret) {
+  std::string result;
+  std::size_t from = 0;
+  for (std::size_t open; (open = text.find_first_of(kQuotes, from)) != std::string_view::npos;) {
+    const std::size_t close = std::min(text.find(text[open], open + 1), text.size());
+    const std::string_view quoted = text.substr(open + 1, close - open - 1);
+    result.append(text.substr(from, open + 1 - from));
+    result += SharesFragment(quoted, secret) ? std::string_view("****") : quoted;
+    if (close < text.size()) result += text[close];
+    from = close + 1;
+  }
+  if (from < text.size()) result.append(text.substr(from));
+  return result;
+}
+
 }  // namespace
 
 std::string_view FileNameOf(std::string_view path) {
@@ -49,7 +85,9 @@ void RunReport::AddSecret(const std::string& secret) {
 
 std::string RunReport::Masked(std::string_view text) const {
   std::string masked(text);
-  for (const std::string& secret : secrets_) masked = MaskWord(masked, secret);
+  for (const std::string& secret : secrets_) {
+    masked = MaskWord(MaskQuotedFragments(masked, secret), secret);
+  }
   return masked;
 }
 

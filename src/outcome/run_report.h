@@ -18,8 +18,12 @@ class RunReport {
   RunReport& operator=(const RunReport&) = delete;
 
   // A text that never reaches the record or the message, wherever it turns up (a password of
-  // the run): each occurrence that stands as a word of its own is masked.
+  // the run): each occurrence that stands as a word of its own is masked, and so is each quoted
+  // text ('...' or "...") that shares four characters in a row with it, as a server quotes a
+  // value it cut short.
   void AddSecret(const std::string& secret);
+  // The text with every secret masked, for whatever is shown beside the record.
+  std::string Masked(std::string_view text) const;
 
   // A step that failed, so that what it was to do did not happen. `step` says what it was to
   // do; `reason` why it failed.
@@ -37,7 +41,6 @@ class RunReport {
   RunRecord& record() { return record_; }
 
  private:
-  std::string Masked(std::string_view text) const;
   void Failure(const std::string& record_line, const std::string& message_line);
 
   RunRecord& record_;

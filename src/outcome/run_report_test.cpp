@@ -25,7 +25,7 @@ TEST(RunReport, MasksSecretsInRecordAndMessage) {
 
   const std::string masked = "near '****', ventas2 and **** of 17; **** here";
   EXPECT_EQ(ReadFileBytes(record.path()),
-            "  paso fallido: Paso: " + masked + " second line\r\n" +
+            "\xEF\xBB\xBF  paso fallido: Paso: " + masked + " second line\r\n" +
                 "  consulta C:\\App\\Temp.sql, registro C:\\Tools\\Completo.Log: error: Msg 1, "
                 "Level 16, State 1: ****.\r\n");
   EXPECT_EQ(report.MessageText(),
@@ -33,6 +33,38 @@ TEST(RunReport, MasksSecretsInRecordAndMessage) {
                 "\nsecond line\n- Temp.sql: Msg 1, Level 16, State 1: ****.\n\nEl detalle está en "
                 "el registro de la ejecución:\n" +
                 record.path());
+}
+
+// A server quotes a value it refused or cut short: a quoted text that shares four characters in
+// a row with a password is masked whole; three in a row, or an unquoted part, are not.
+TEST(RunReport, MasksQuotedFragmentsOfAPassword) {
+  struct Case {
+    const char* secret;
+    const char* text;
+    const char* masked;
+  };
+  const Case cases[] = {
+      {"01163535",
+       "Msg 2628, Level 16, State 1, Line 1 String or binary data would be truncated in table "
+       "'db.dbo.t', column 'c'. Truncated value: '0116353'.",
+       "Msg 2628, Level 16, State 1, Line 1 String or binary data would be truncated in table "
+       "'db.dbo.t', column 'c'. Truncated value: '****'."},
+      {"01163535", "Conversion failed when converting the character string '0116353' to int",
+       "Conversion failed when converting the character string '****' to int"},
+      {"01163535", "value 'x1635y', not '163' nor 16353 unquoted",
+       "value '****', not '163' nor 16353 unquoted"},
+      {"Xuts3813", "near \"XUTS\": 'cut short ts38", "near \"****\": '****"},
+      {"contraseña", "'aseña' 'señ'", "'****' 'señ'"},
+      {"abc", "'abc' 'xabcx'", "'****' 'xabcx'"},
+  };
+  for (const Case& c : cases) {
+    RunRecord nowhere;
+    RunReport report(nowhere);
+    report.AddSecret(c.secret);
+    report.StepFailed("Paso", c.text);
+    EXPECT_EQ(report.Masked(c.text), c.masked);
+    EXPECT_EQ(report.MessageText().find(c.text), std::string::npos) << c.text;
+  }
 }
 
 TEST(RunReport, GoodRunsAndStatementsAreNoFailure) {

@@ -1,5 +1,6 @@
 #include "platform/byte_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace completar {
@@ -14,10 +15,18 @@ std::size_t ByteReader::Read(std::span<char> buffer) {
   return count;
 }
 
-std::string ByteReader::ReadRest() {
+std::string ByteReader::ReadRest() { return ReadUpTo(std::string().max_size()); }
+
+std::string ByteReader::ReadUpTo(std::size_t limit) {
   std::string bytes;
+  // Room for the whole file at once, rather than growing by doubling to up to twice its size.
+  bytes.reserve(std::min<std::uintmax_t>(limit, OpenFileSize(file_.get())));
   char buffer[64 * 1024];
-  for (std::size_t count; (count = Read(buffer)) > 0;) bytes.append(buffer, count);
+  for (std::size_t count;
+       bytes.size() < limit &&
+       (count = Read(std::span(buffer, std::min(sizeof buffer, limit - bytes.size())))) > 0;) {
+    bytes.append(buffer, count);
+  }
   return bytes;
 }
 

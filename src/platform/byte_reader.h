@@ -20,6 +20,8 @@ class ByteReader {
   std::size_t Read(std::span<char> buffer);
   // Everything from the current place to the end of the file.
   std::string ReadRest();
+  // The same, but no more than `limit` bytes: a file that may be huge is never read whole.
+  std::string ReadUpTo(std::size_t limit);
 
  private:
   std::string path_;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -14,9 +15,13 @@ namespace completar {
 namespace {
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGPIPE: a closed standard error never cuts a run short. SIGXFSZ: a write past the file size
+// limit fails as a full disk does, so that the write is undone instead of the program dying
+// half-way through it.
+constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 
 sigset_t initial_mask;
-struct sigaction initial_pipe_action {};
+struct sigaction initial_ignored_actions[std::size(kIgnoredSignals)]{};
 
 std::string SignalName(int signal) {
   switch (signal) {
@@ -51,8 +56,10 @@ std::string SignalName(int signal) {
 
 void InstallEndingHandlers(std::function<void(const std::string& cause)> end_run) {
   ::sigprocmask(SIG_SETMASK, nullptr, &initial_mask);
-  ::sigaction(SIGPIPE, nullptr, &initial_pipe_action);
-  ::signal(SIGPIPE, SIG_IGN);
+  for (std::size_t i = 0; i < std::size(kIgnoredSignals); ++i) {
+    ::sigaction(kIgnoredSignals[i], nullptr, &initial_ignored_actions[i]);
+    ::signal(kIgnoredSignals[i], SIG_IGN);
+  }
 
   sigset_t signals;
   sigemptyset(&signals);
@@ -68,7 +75,9 @@ void InstallEndingHandlers(std::function<void(const std::string& cause)> end_run
 
 void RestoreSignalsForChild() noexcept {
   ::sigprocmask(SIG_SETMASK, &initial_mask, nullptr);
-  ::sigaction(SIGPIPE, &initial_pipe_action, nullptr);
+  for (std::size_t i = 0; i < std::size(kIgnoredSignals); ++i) {
+    ::sigaction(kIgnoredSignals[i], &initial_ignored_actions[i], nullptr);
+  }
 }
 
 }  // namespace completar

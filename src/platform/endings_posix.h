@@ -1,6 +1,8 @@
 // How the POSIX build ends when it is told to: SIGINT, SIGTERM and SIGHUP stop the batch run's
 // processes, remove the secret files, record the cause and end the program with 128 + the
-// signal's number. SIGPIPE is ignored, so that a closed standard error never cuts a run short.
+// signal's number. SIGPIPE is ignored, so that a closed standard error never cuts a run short, and
+// so is SIGXFSZ, so that a write past the file size limit fails and is undone (Bases.TXT never
+// keeps half an entry).
 #pragma once
 
 #include <functional>
@@ -14,7 +16,7 @@ namespace completar {
 void InstallEndingHandlers(std::function<void(const std::string& cause)> end_run);
 
 // In a child process right after fork, before it runs anything: the signal mask and the
-// SIGPIPE action that the program started with. Async-signal-safe.
+// SIGPIPE and SIGXFSZ actions that the program started with. Async-signal-safe.
 void RestoreSignalsForChild() noexcept;
 
 }  // namespace completar

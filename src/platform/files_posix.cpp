@@ -54,6 +54,26 @@ UniqueFd CreateOwnerOnly(const std::string& path) {
   return file;
 }
 
+// Readable by everyone, writable by its owner alone: set after the creation, which the umask
+// may have narrowed or widened.
+constexpr mode_t kOwnAppendMode = 0644;
+
+UniqueFd OpenOwnForAppend(const std::string& path) {
+  constexpr int kFlags = O_RDWR | O_APPEND | O_NOFOLLOW;
+  try {
+    UniqueFd file = OpenDescriptor(path, kFlags | O_CREAT | O_EXCL, kOwnAppendMode);
+    CheckOpened(file, path, {.single_link = true, .own = true});
+    if (::fchmod(file.get(), kOwnAppendMode) != 0)
+      throw OsError("dar permisos al archivo", path, LastRuntimeError());
+    return file;
+  } catch (const std::system_error& error) {
+    if (error.code() != std::errc::file_exists) throw;
+  }
+  UniqueFd file = OpenDescriptor(path, kFlags, 0);
+  CheckOpened(file, path, {.single_link = true, .own = true});
+  return file;
+}
+
 UniqueFd OpenShared(const std::string& path, const char* mode) {
   if (mode[0] == 'r') {
     UniqueFd file = OpenDescriptor(path, O_RDONLY, 0);
@@ -73,7 +93,9 @@ UniqueFd OpenShared(const std::string& path, const char* mode) {
 }  // namespace
 
 FileHandle OpenFile(const std::string& path, const char* mode, FileAccess access) {
-  UniqueFd file = access == FileAccess::kOwnerOnly ? CreateOwnerOnly(path) : OpenShared(path, mode);
+  UniqueFd file = access == FileAccess::kOwnerOnly   ? CreateOwnerOnly(path)
+                  : access == FileAccess::kOwnAppend ? OpenOwnForAppend(path)
+                                                     : OpenShared(path, mode);
   FileHandle stream(::fdopen(file.get(), mode));
   if (!stream) throw OsError("abrir el archivo", path, LastRuntimeError());
   file.release();

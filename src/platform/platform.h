@@ -279,6 +279,10 @@ enum class FileAccess {
   // that name has been removed, so that nothing planted there beforehand is written through.
   // POSIX 0600; Windows owner, Administrators, SYSTEM.
   kOwnerOnly,
+  // For appending to a record that nobody else may forge. POSIX: an existing file is written only
+  // when it belongs to this account; a new one gets 0644 whatever the umask. Windows: as
+  // kShared, the file takes the folder's permissions.
+  kOwnAppend,
 };
 
 // Opens a file with a UTF-8 path and a stdio mode: "rb" (read), "wb" (write from empty) or "a+b"

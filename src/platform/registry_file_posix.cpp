@@ -1,5 +1,6 @@
 #include "platform/registry_file_posix.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -223,6 +224,24 @@ std::string RenderData(std::uint32_t type, const std::string& bytes) {
   return out;
 }
 
+// FNV-1a over the folded characters of each name, so that keys that compare equal without
+// regard to letter case hash alike.
+constexpr std::uint64_t kHashStart = 14695981039346656037ull;
+
+std::uint64_t HashName(std::uint64_t hash, std::string_view name) {
+  constexpr std::uint64_t kPrime = 1099511628211ull;
+  hash = (hash ^ '\\') * kPrime;
+  for (std::size_t pos = 0; pos < name.size();)
+    hash = (hash ^ FoldCase(DecodeAt(name, pos))) * kPrime;
+  return hash;
+}
+
+std::uint64_t KeyHash(const KeyPath& key) {
+  std::uint64_t hash = kHashStart;
+  for (const std::string& name : key) hash = HashName(hash, name);
+  return hash;
+}
+
 }  // namespace
 
 KeyPath SplitKeyPath(const std::string& path) {
@@ -233,78 +252,124 @@ KeyPath SplitKeyPath(const std::string& path) {
 
 RegistryFile::RegistryFile(std::string bytes) : bytes_(std::move(bytes)) {
   utf16_ = bytes_.starts_with(kUtf16ByteOrderMark);
-  SplitLines();
-  ParseSections();
+  Index();
 }
 
-void RegistryFile::SplitLines() {
+unsigned RegistryFile::UnitAt(std::size_t pos) const {
+  const auto low = static_cast<unsigned char>(bytes_[pos]);
+  return utf16_ ? low | static_cast<unsigned char>(bytes_[pos + 1]) << 8 : low;
+}
+
+RegistryFile::Line RegistryFile::LineAt(std::size_t begin) const {
   const std::size_t unit = utf16_ ? 2 : 1;
-  const auto unit_at = [&](std::size_t pos) -> unsigned {
-    const auto low = static_cast<unsigned char>(bytes_[pos]);
-    return utf16_ ? low | static_cast<unsigned char>(bytes_[pos + 1]) << 8 : low;
-  };
-  bool line_end_known = false;
-  for (std::size_t pos = utf16_ ? kUtf16ByteOrderMark.size() : 0; pos < bytes_.size();) {
-    Line line{pos, bytes_.size(), bytes_.size(), {}};
-    for (std::size_t p = pos; p + unit <= bytes_.size(); p += unit) {
-      if (unit_at(p) != '\n') continue;
-      const bool crlf = p >= pos + unit && unit_at(p - unit) == '\r';
-      line.text_end = crlf ? p - unit : p;
-      line.end = p + unit;
-      if (!line_end_known) line_end_ = crlf ? "\r\n" : "\n";
-      line_end_known = true;
-      break;
-    }
-    if (line.end == line.text_end && line.text_end >= pos + unit &&
-        (line.text_end - pos) % unit == 0 && unit_at(line.text_end - unit) == '\r') {
-      // A file cut between the CR and the LF of its last line end: the CR still ends the line.
-      line.text_end -= unit;
-    }
-    const std::string_view raw = std::string_view(bytes_).substr(pos, line.text_end - pos);
-    line.text = utf16_ ? Utf16LeToUtf8(raw) : AnsiToUtf8(raw);
-    lines_.push_back(std::move(line));
-    pos = lines_.back().end;
+  Line line{begin, bytes_.size(), bytes_.size()};
+  for (std::size_t p = begin; p + unit <= bytes_.size(); p += unit) {
+    if (UnitAt(p) != '\n') continue;
+    const bool crlf = p >= begin + unit && UnitAt(p - unit) == '\r';
+    line.text_end = crlf ? p - unit : p;
+    line.end = p + unit;
+    return line;
   }
+  if (line.text_end >= begin + unit && (line.text_end - begin) % unit == 0 &&
+      UnitAt(line.text_end - unit) == '\r') {
+    // A file cut between the CR and the LF of its last line end: the CR still ends the line.
+    line.text_end -= unit;
+  }
+  return line;
 }
 
-void RegistryFile::ParseSections() {
+std::string RegistryFile::TextOf(const Line& line) const {
+  const std::string_view raw =
+      std::string_view(bytes_).substr(line.begin, line.text_end - line.begin);
+  return utf16_ ? Utf16LeToUtf8(raw) : AnsiToUtf8(raw);
+}
+
+void RegistryFile::Index() {
   constexpr std::size_t kNoSection = static_cast<std::size_t>(-1);
+  const std::size_t unit = utf16_ ? 2 : 1;
   std::size_t current = kNoSection;  // the section that values go into
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const std::string_view text = TrimLeft(lines_[i].text);
-    if (text.starts_with('[')) {
+  bool line_end_known = false;
+  std::vector<std::uint64_t> previous_key;  // the hashes of the last header's key and its parents
+  for (std::size_t pos = utf16_ ? kUtf16ByteOrderMark.size() : 0; pos < bytes_.size();) {
+    Line line = LineAt(pos);
+    if (!line_end_known && line.end > line.text_end && UnitAt(line.end - unit) == '\n') {
+      line_end_ = line.end - line.text_end == 2 * unit ? "\r\n" : "\n";
+      line_end_known = true;
+    }
+    const std::string text = TextOf(line);
+    const std::string_view trimmed = TrimLeft(text);
+    if (trimmed.starts_with('[')) {
       current = kNoSection;
-      if (auto key = ParseHeader(text)) {
-        sections_.push_back(Section{std::move(*key), i, {}});
-        current = sections_.size() - 1;
+      if (const auto key = ParseHeader(trimmed)) {
+        current = sections_.size();
+        sections_.push_back(
+            Section{KeyHash(*key), line.begin, static_cast<std::uint32_t>(entries_.size()), 0});
+        // Sections of one key's sub-keys follow each other: their shared parents are listed once.
+        std::uint64_t hash = kHashStart;
+        for (std::size_t depth = 0; depth < key->size(); ++depth) {
+          hash = HashName(hash, (*key)[depth]);
+          if (depth < previous_key.size() && previous_key[depth] == hash) continue;
+          previous_key.resize(depth);
+          previous_key.push_back(hash);
+          known_keys_.push_back(KnownKey{hash, static_cast<std::uint32_t>(current)});
+        }
       }
-      continue;
+    } else if (auto value_line = SplitValueLine(trimmed)) {
+      const std::size_t first_line = line.begin;
+      std::string data = std::move(value_line->data);
+      // A section header is never part of a value, also after a continued line that the file
+      // leaves unfinished.
+      while (IsContinued(data) && line.end < bytes_.size()) {
+        const Line next = LineAt(line.end);
+        const std::string next_text = TextOf(next);
+        if (TrimLeft(next_text).starts_with('[')) break;
+        // Cut in place: a copy of the value for each line makes a long value quadratic.
+        while (IsBlank(data.back())) data.pop_back();
+        data.pop_back();
+        data += TrimLeft(next_text);
+        line = next;
+      }
+      if (current != kNoSection && ParseData(data)) {
+        entries_.push_back(Entry{first_line, line.begin});
+        ++sections_[current].entry_count;
+      }
     }
-    auto value_line = SplitValueLine(text);
-    if (!value_line) continue;
-    const std::size_t first_line = i;
-    std::string data = value_line->data;
-    // A section header is never part of a value, also after a continued line that the file
-    // leaves unfinished.
-    while (IsContinued(data) && i + 1 < lines_.size() &&
-           !TrimLeft(lines_[i + 1].text).starts_with('[')) {
-      // Cut in place: a copy of the value for each line makes a long value quadratic.
-      while (IsBlank(data.back())) data.pop_back();
-      data.pop_back();
-      data += TrimLeft(lines_[++i].text);
-    }
-    auto value = ParseData(data);
-    if (value && current != kNoSection) {
-      sections_[current].entries.push_back(
-          Entry{first_line, i, std::move(value_line->name), std::move(*value)});
-    }
+    last_line_ = line.begin;
+    has_lines_ = true;
+    pos = line.end;
   }
+  std::sort(known_keys_.begin(), known_keys_.end());
+}
+
+KeyPath RegistryFile::KeyOf(const Section& section) const {
+  const std::string text = TextOf(LineAt(section.header_line));
+  return ParseHeader(TrimLeft(text)).value_or(KeyPath{});
+}
+
+std::pair<std::string, std::string> RegistryFile::ValueText(const Entry& entry) const {
+  Line line = LineAt(entry.first_line);
+  const std::string text = TextOf(line);
+  auto value_line = SplitValueLine(TrimLeft(text)).value_or(ValueLine{});
+  while (line.begin != entry.last_line) {
+    line = LineAt(line.end);
+    while (IsBlank(value_line.data.back())) value_line.data.pop_back();
+    value_line.data.pop_back();
+    value_line.data += TrimLeft(TextOf(line));
+  }
+  return {std::move(value_line.name), std::move(value_line.data)};
+}
+
+std::string RegistryFile::ValueName(const Entry& entry) const {
+  const std::string text = TextOf(LineAt(entry.first_line));
+  return SplitValueLine(TrimLeft(text)).value_or(ValueLine{}).name;
 }
 
 bool RegistryFile::HasKey(const KeyPath& key) const {
   if (key.empty()) return true;
-  for (const Section& section : sections_) {
-    if (SameNames(section.key, key, key.size())) return true;
+  const auto [first, last] =
+      std::equal_range(known_keys_.begin(), known_keys_.end(), KnownKey{KeyHash(key), 0});
+  for (auto it = first; it != last; ++it) {
+    if (SameNames(KeyOf(sections_[it->section]), key, key.size())) return true;
   }
   return false;
 }
@@ -313,28 +378,30 @@ const RegistryFile::Entry* RegistryFile::FindEntry(const KeyPath& key,
                                                    const std::string& name) const {
   // A value defined twice holds its last definition, as an import would leave it.
   const Entry* found = nullptr;
+  const std::uint64_t hash = KeyHash(key);
   for (const Section& section : sections_) {
-    if (!SameKey(section.key, key)) continue;
-    for (const Entry& entry : section.entries) {
-      if (EqualsIgnoreCase(entry.name, name)) found = &entry;
+    if (section.key_hash != hash || !SameKey(KeyOf(section), key)) continue;
+    for (std::uint32_t i = 0; i < section.entry_count; ++i) {
+      const Entry& entry = entries_[section.first_entry + i];
+      if (EqualsIgnoreCase(ValueName(entry), name)) found = &entry;
     }
   }
   return found;
 }
 
 const RegistryFile::Section* RegistryFile::LastSectionOf(const KeyPath& key) const {
-  const Section* found = nullptr;
-  for (const Section& section : sections_) {
-    if (SameKey(section.key, key)) found = &section;
+  const std::uint64_t hash = KeyHash(key);
+  for (auto it = sections_.rbegin(); it != sections_.rend(); ++it) {
+    if (it->key_hash == hash && SameKey(KeyOf(*it), key)) return &*it;
   }
-  return found;
+  return nullptr;
 }
 
 std::optional<RegistryValue> RegistryFile::FindValue(const KeyPath& key,
                                                      const std::string& name) const {
   const Entry* entry = FindEntry(key, name);
   if (entry == nullptr) return std::nullopt;
-  return entry->value;
+  return ParseData(ValueText(*entry).second);
 }
 
 std::string RegistryFile::Encode(const std::string& utf8) const {
@@ -347,30 +414,57 @@ std::string RegistryFile::LineEndCompletion(const Line& line) const {
   return bytes_[line.end - unit] == '\n' ? "" : "\n";  // a line end cut after its CR
 }
 
-std::string RegistryFile::Splice(std::size_t begin, std::size_t end,
-                                 const std::string& insert) const {
+RegistryFile::Edit RegistryFile::Splice(std::size_t begin, std::size_t end,
+                                        const std::string& insert) const {
   // A UTF-16 file cut short in the middle of its last code unit: the unit is completed, so that
   // what is added after it stays aligned and readable. It becomes a lone high surrogate, which
   // reads as the same replacement character as the half unit: what the file says stays the same.
   const std::string padding = (utf16_ && begin % 2 == 1) ? std::string(1, '\xD8') : std::string();
-  return bytes_.substr(0, begin) + padding + insert + bytes_.substr(end);
+  return Edit{begin, end, padding + insert};
 }
 
 std::optional<std::string> RegistryFile::WithValue(const KeyPath& key, const std::string& name,
                                                    std::uint32_t type,
                                                    const std::string& bytes) const {
+  const auto edit = EditFor(key, name, type, bytes);
+  if (!edit) return std::nullopt;
+  std::string edited;
+  edited.reserve(bytes_.size() - (edit->end - edit->begin) + edit->insert.size());
+  return edited.append(bytes_, 0, edit->begin).append(edit->insert).append(bytes_, edit->end);
+}
+
+bool RegistryFile::SetValue(const KeyPath& key, const std::string& name, std::uint32_t type,
+                            const std::string& bytes) {
+  const auto edit = EditFor(key, name, type, bytes);
+  if (!edit) return false;
+  // In place: a value of the same length or shorter needs no second copy of the file.
+  bytes_.replace(edit->begin, edit->end - edit->begin, edit->insert);
+  sections_.clear();
+  entries_.clear();
+  known_keys_.clear();
+  line_end_ = "\r\n";
+  has_lines_ = false;
+  Index();
+  return true;
+}
+
+std::optional<RegistryFile::Edit> RegistryFile::EditFor(const KeyPath& key, const std::string& name,
+                                                        std::uint32_t type,
+                                                        const std::string& bytes) const {
   const auto value_line = [&](const std::string& value_name) {
     return (value_name.empty() ? "@" : Quote(value_name)) + "=" + RenderData(type, bytes);
   };
   if (const Entry* entry = FindEntry(key, name)) {
     // The value keeps the spelling of its name, as the registry keeps it.
-    return Splice(lines_[entry->first_line].begin, lines_[entry->last_line].text_end,
-                  Encode(value_line(entry->name)));
+    return Splice(entry->first_line, LineAt(entry->last_line).text_end,
+                  Encode(value_line(ValueName(*entry))));
   }
   const std::string line = value_line(name);
   if (const Section* section = LastSectionOf(key)) {
-    const Line& after =
-        lines_[section->entries.empty() ? section->header_line : section->entries.back().last_line];
+    const Line after =
+        LineAt(section->entry_count == 0
+                   ? section->header_line
+                   : entries_[section->first_entry + section->entry_count - 1].last_line);
     const std::string completion = LineEndCompletion(after);
     return Splice(after.end, after.end,
                   Encode(completion.empty() ? line + line_end_ : completion + line));
@@ -379,10 +473,10 @@ std::optional<std::string> RegistryFile::WithValue(const KeyPath& key, const std
 
   // A key that only its sub-keys' sections name gets a section of its own at the end.
   std::string addition;
-  if (!lines_.empty()) {
-    const Line& last = lines_.back();
+  if (has_lines_) {
+    const Line last = LineAt(last_line_);
     addition += LineEndCompletion(last);
-    if (!TrimBoth(last.text).empty()) addition += line_end_;
+    if (!TrimBoth(TextOf(last)).empty()) addition += line_end_;
   }
   std::string header = "[" + std::string(kRootName);
   for (const std::string& name_part : key) header += "\\" + name_part;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -120,6 +121,34 @@ TEST_F(PosixRegistryFile, FullDiskHalfWayLeavesTheOldFileWholeAndNoTemporaryFile
   }
   EXPECT_EQ(ReadFileBytes(path), original);
   EXPECT_EQ(FolderEntries(), std::set<std::string>{"registry.reg"});
+}
+
+// The file is parsed once and then served from memory; a file that changed since is read again,
+// and what the program wrote itself is what it reads back without reading the file again.
+TEST_F(PosixRegistryFile, IsParsedOnceAndReadAgainOnlyWhenItChanges) {
+  const auto file = [](const char* mode) {
+    return "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\r\n\"LoginMode\"=\"" +
+           std::string(mode) + "\"\r\n";
+  };
+  const RegistryKey key{"SOFTWARE\\X"};
+  const auto login_mode = [&] { return registry.ReadValue(key, "LoginMode").value.bytes; };
+  WriteFileBytes(path, file("1"));
+  EXPECT_EQ(login_mode(), Text("1"));
+
+  // Rewritten in place with its size and time stamp kept: to the registry it is the same file.
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  WriteFileBytes(path, file("9"));
+  const timespec kept[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), kept, 0), 0);
+  EXPECT_EQ(login_mode(), Text("1")) << "the file was read again";
+
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), nullptr, 0), 0);
+  EXPECT_EQ(login_mode(), Text("9")) << "a changed file was not read again";
+
+  ASSERT_EQ(registry.WriteText(key, "LoginMode", Text("2")), kErrorSuccess);
+  EXPECT_EQ(ReadFileBytes(path), file("2"));
+  EXPECT_EQ(login_mode(), Text("2"));
 }
 
 // The number replaces the value's line; every other byte stays, in the file's own encoding.

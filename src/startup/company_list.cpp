@@ -1,6 +1,8 @@
 #include "startup/company_list.h"
 
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "base/text.h"
@@ -17,6 +19,22 @@ constexpr char kPortSuffix[] = ":1433";
 constexpr std::size_t kMaxPasswordLength = 32767;
 constexpr std::size_t kEntryFieldCount = 5;
 
+std::string EntryLine(const std::string& display_name, const std::string& database,
+                      const std::string& login, const std::string& password,
+                      const std::string& server, const std::string& remote_address,
+                      bool is_oracle) {
+  const std::string port =
+      remote_address.empty() ? kPortSuffix : "/" + remote_address + kPortSuffix;
+  const std::string server_field = is_oracle ? "#" + server : server;
+  return Trim(display_name) + "," + Trim(database) + "," + Trim(login) + "," +
+         Trim(Codifica(password)) + "," + Trim(server_field) + port;
+}
+
+std::string LocalEntryLine(const std::string& computer_name) {
+  return EntryLine("SU EMPRESA", kLocalDatabase, kLocalDatabase, kLocalDatabase,
+                   LocalServer(computer_name), "", false);
+}
+
 void AppendLocalEntry(const std::string& path, System& system) {
   AltaEmpresa(path, "SU EMPRESA", kLocalDatabase, kLocalDatabase, kLocalDatabase,
               LocalServer(LocalMachineName(system)), "", false);
@@ -30,16 +48,52 @@ bool IsLocalEntry(const std::string& line, const std::string& local_server) {
          EqualsIgnoreCase(server, local_server);
 }
 
+// What the scan of an existing list finds.
+struct ListScan {
+  bool local_entry = false;        // on any line
+  bool ended_local_entry = false;  // on a line with its line end
+  std::optional<std::string> unended_last_line;
+};
+
+ListScan ScanList(const std::string& path, const std::string& computer_name) {
+  const std::string local_server = LocalServer(computer_name);
+  ListScan scan;
+  AnsiLineReader list(path);
+  // Every line is read, also after a match, so that a read failure anywhere is reported.
+  for (std::string line; list.ReadLine(line);) {
+    const bool local = IsLocalEntry(line, local_server);
+    scan.local_entry = scan.local_entry || local;
+    if (!list.LineEnded()) {
+      scan.unended_last_line = std::move(line);
+    } else if (local) {
+      scan.ended_local_entry = true;
+    }
+  }
+  return scan;
+}
+
+// The local entry cut short by an earlier run (a file size limit, the program killed while it
+// wrote): the list ends in the first part of it, without a line end. Finishing that line makes
+// it whole and adds no second entry; someone else's line is never touched.
+bool EndsInUnfinishedLocalEntry(const ListScan& scan, const std::string& entry) {
+  return scan.unended_last_line && !scan.ended_local_entry &&
+         entry.starts_with(*scan.unended_last_line);
+}
+
+void FinishLocalEntry(const std::string& path, const std::string& entry,
+                      std::size_t written_length) {
+  AnsiTextWriter list(path, WriteMode::kAppendToLastLine);
+  list.WriteLine(std::string_view(entry).substr(written_length));
+  list.Close();
+}
+
 }  // namespace
 
 void AltaEmpresa(const std::string& list_path, const std::string& display_name,
                  const std::string& database, const std::string& login, const std::string& password,
                  const std::string& server, const std::string& remote_address, bool is_oracle) {
-  const std::string port =
-      remote_address.empty() ? kPortSuffix : "/" + remote_address + kPortSuffix;
-  const std::string server_field = is_oracle ? "#" + server : server;
-  const std::string line = Trim(display_name) + "," + Trim(database) + "," + Trim(login) + "," +
-                           Trim(Codifica(password)) + "," + Trim(server_field) + port;
+  const std::string line =
+      EntryLine(display_name, database, login, password, server, remote_address, is_oracle);
   AnsiTextWriter list(list_path, WriteMode::kAppend);
   list.WriteLine(line);
   list.Close();
@@ -60,14 +114,7 @@ std::string Codifica(std::string_view text) {
 }
 
 bool ExisteEmpresaLocal(const std::string& path, const std::string& computer_name) {
-  const std::string local_server = LocalServer(computer_name);
-  bool found = false;
-  AnsiLineReader list(path);
-  // Every line is read, also after a match, so that a read failure anywhere is reported.
-  for (std::string line; list.ReadLine(line);) {
-    if (IsLocalEntry(line, local_server)) found = true;
-  }
-  return found;
+  return ScanList(path, computer_name).local_entry;
 }
 
 void RunCompanyListStep(const std::string& folder_prefix, System& system, std::string& list_path,
@@ -78,9 +125,22 @@ void RunCompanyListStep(const std::string& folder_prefix, System& system, std::s
     step([&] { AppendLocalEntry(path, system); });
     return;
   }
-  bool found = false;
-  step([&] { found = ExisteEmpresaLocal(path, LocalMachineName(system)); });
-  if (!found) step([&] { AppendLocalEntry(path, system); });
+  ListScan scan;
+  std::string entry;
+  if (!step([&] {
+        const std::string computer_name = LocalMachineName(system);
+        scan = ScanList(path, computer_name);
+        entry = LocalEntryLine(computer_name);
+      })) {
+    // Ignored: nothing is known about the list, so the entry is added as when none was found.
+    step([&] { AppendLocalEntry(path, system); });
+    return;
+  }
+  if (EndsInUnfinishedLocalEntry(scan, entry)) {
+    step([&] { FinishLocalEntry(path, entry, scan.unended_last_line->size()); });
+  } else if (!scan.local_entry) {
+    step([&] { AppendLocalEntry(path, system); });
+  }
 }
 
 }  // namespace completar

@@ -14,7 +14,8 @@ namespace completar {
 inline constexpr char kCompanyListFileName[] = "Bases.TXT";
 
 // Appends one entry line to the list at `list_path`, creating the file when it is missing.
-// Throws when the password cannot be encoded or the file cannot be written.
+// Throws when the password cannot be encoded or the file cannot be written; a write that fails
+// half-way (a full disk, a file size limit) is undone.
 void AltaEmpresa(const std::string& list_path, const std::string& display_name,
                  const std::string& database, const std::string& login, const std::string& password,
                  const std::string& server, const std::string& remote_address, bool is_oracle);
@@ -32,8 +33,10 @@ bool ExisteEmpresaLocal(const std::string& path, const std::string& computer_nam
 using StartupStepRunner = std::function<bool(const std::function<void()>&)>;
 
 // Makes sure the list in the folder (given with its final separator) holds the local entry,
-// appending it when it is missing. Each part runs as its own start-up step; `list_path`
-// receives the list's path.
+// appending it when it is missing. A list that ends in the first part of that entry, without a
+// line end (an earlier run stopped while writing it), gets the rest of it instead; no second
+// entry is ever added. Each part runs as its own start-up step; `list_path` receives the list's
+// path.
 void RunCompanyListStep(const std::string& folder_prefix, System& system, std::string& list_path,
                         const StartupStepRunner& step);
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <system_error>
 
+#include "fakes/fake_system.h"
+#include "fakes/file_size_limit.h"
 #include "fakes/temp_folder.h"
 
 namespace completar {
@@ -61,6 +65,81 @@ TEST(ExisteEmpresaLocal, MatchesOnDatabaseAndLocalServerOnly) {
   for (const auto& c : cases) {
     WriteFileBytes(folder / "Bases.TXT", c.list);
     EXPECT_EQ(ExisteEmpresaLocal(folder / "Bases.TXT", "PC01"), c.found) << c.list;
+  }
+}
+
+const std::string kLocalEntry =
+    "SU EMPRESA,RAZEVOVUZAZ,RAZEVOVUZAZ," + Codifica("RAZEVOVUZAZ") + ",PC01\\DIDEVUR:1433";
+
+// Runs the company-list step as start-up would, with every failure passed on to the test.
+void RunStep(const std::string& folder) {
+  testing::FakeSystem system;
+  std::string list_path;
+  RunCompanyListStep(folder + "/", system, list_path, [](const std::function<void()>& step) {
+    step();
+    return true;
+  });
+}
+
+// An earlier run cut short while it wrote the entry (a file size limit, a kill) left its first
+// part without a line end. That part is finished, never followed by a second entry; a line
+// that is not the first part of this computer's entry is left as it is.
+TEST(RunCompanyListStep, FinishesAnEntryCutShortAndNeverAddsASecond) {
+  const std::string entry = kLocalEntry + "\r\n";
+  const std::string other = "A,OTRA,u,1,SRV:1433";
+  const std::string other_computer =
+      "SU EMPRESA,RAZEVOVUZAZ,RAZEVOVUZAZ," + Codifica("RAZEVOVUZAZ") + ",PC02\\DI";
+  struct Case {
+    const char* what;
+    std::string before, after;
+  };
+  const Case cases[] = {
+      {"its first byte", "S", entry},
+      {"most of it, after other lines", other + "\r\n" + kLocalEntry.substr(0, 40),
+       other + "\r\n" + entry},
+      {"all but the port, which the scan takes for an entry",
+       kLocalEntry.substr(0, kLocalEntry.size() - 5), entry},
+      {"all but the line end", kLocalEntry, entry},
+      {"someone else's last line", other, other + "\r\n" + entry},
+      {"another computer's entry cut short", other_computer, other_computer + "\r\n" + entry},
+      {"in other letter case", "su empresa", "su empresa\r\n" + entry},
+      {"after a whole entry", entry + kLocalEntry.substr(0, 20), entry + kLocalEntry.substr(0, 20)},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileBytes(folder / "Bases.TXT", c.before);
+    RunStep(folder.path());
+    EXPECT_EQ(ReadFileBytes(folder / "Bases.TXT"), c.after);
+    RunStep(folder.path());
+    EXPECT_EQ(ReadFileBytes(folder / "Bases.TXT"), c.after) << "the second run changed the list";
+  }
+}
+
+// A file size limit strikes in the middle of the entry: the write fails (SIGXFSZ is ignored by
+// the program, and by the limit's fixture here) and the list is cut back to what it was.
+TEST(RunCompanyListStep, AnAppendCutShortBySizeLimitIsUndone) {
+  const std::string before = "A,OTRA,u,1,SRV:1433";
+  struct Case {
+    const char* what;
+    std::string before;
+    std::size_t room;  // bytes that may still be written
+  };
+  const Case cases[] = {
+      {"new entry", before + "\r\n", 30},
+      {"line end before it", before, 1},
+      {"finishing an entry cut short", kLocalEntry.substr(0, 10), 20},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileBytes(folder / "Bases.TXT", c.before);
+    {
+      testing::ScopedFileSizeLimit limit(c.before.size() + c.room);
+      if (!limit.active()) GTEST_SKIP() << "no file size limit here";
+      EXPECT_THROW(RunStep(folder.path()), std::system_error);
+    }
+    EXPECT_EQ(ReadFileBytes(folder / "Bases.TXT"), c.before);
   }
 }
 

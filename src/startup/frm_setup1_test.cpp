@@ -223,7 +223,9 @@ TEST(FormLoadRecord, RecordsEachRunAndReportsWhatFailed) {
   run.provisioning_body = [] {};
   EXPECT_EQ(run.Load().first, kExitNormal);
 
-  const std::vector<std::string> lines = SplitIgnoreCase(run.Record(), "\r\n");
+  // Created by the first run with a byte-order mark; the second run appends after it.
+  ASSERT_TRUE(run.Record().starts_with("\xEF\xBB\xBF")) << run.Record();
+  const std::vector<std::string> lines = SplitIgnoreCase(run.Record().substr(3), "\r\n");
   ASSERT_EQ(lines.size(), 6u) << run.Record();
   for (const std::size_t header : {0, 3}) {
     EXPECT_TRUE(lines[header].starts_with("== 2")) << lines[header];

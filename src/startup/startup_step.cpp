@@ -35,7 +35,8 @@ bool RunStartupStep(Ui& ui, RunReport& report, const std::function<void()>& step
       failure = std::current_exception();
     }
     // The program's general message title is never set, so the box has an empty one.
-    const std::string description = DescriptionOf(failure);
+    // The box shows what the record keeps: no password, nor a part of one.
+    const std::string description = report.Masked(DescriptionOf(failure));
     const std::string text = description + "\n\n" + GetResText(kUnexpectedErrorText);
     switch (ShowMessage(ui, text, kAbortRetryIgnoreNoIcon, "")) {
       case MessageBoxAnswer::kRetry:

@@ -13,6 +13,9 @@
 # | Bases.TXT to other files                          | their bytes and mode; Bases.TXT refused   |
 # | named pipes at Bases.TXT, RegSQL.BAT, user2.sql   | refused or replaced at once: the run ends |
 # | and Temp.sql                                      | within its time limit                     |
+# | a forged run record in a program folder everyone  | left as it is; the run writes             |
+# | may write to, the run under umask 0               | completar-instalacion.propio.log, 0644,   |
+# |                                                   | and says why (before: appended, 0666)     |
 program=$1
 stand_in=$2
 source "$(dirname "$0")/lib.sh"
@@ -124,4 +127,28 @@ for case in "$shared/Bases.TXT 2" "$shared/RegSQL.BAT 0" "$shared/user2.sql 0" \
   expect_contains "$work/record.txt" "[$shared/user5.Log]"
 done
 expect_contains "$work/err.txt" "Temp.sql» no es un archivo normal"
+
+# 4. A forged record planted in a program folder that every account may write to, and a run under
+# umask 0: the forged record is left alone, the run's own record beside it is 0644 and says why.
+shared_installation
+chmod 0777 "$work/app"
+umask 0
+run
+expect_status 0 "$status" "umask 0"
+[ "$(stat -c %a "$work/app/completar-instalacion.log")" = 644 ] || fail "umask 0: record not 0644"
+new_installation
+chmod 0777 "$work/app"
+attacker sh -c "printf '== 2026-01-01 00:00:00 completar-instalacion 1.0, forjada\r\n' \
+  >'$work/app/completar-instalacion.log'"
+cp "$work/app/completar-instalacion.log" "$work/forged.txt"
+for pass in 1 2; do
+  run
+  expect_status 0 "$status" "forged record, run $pass"
+  cmp "$work/forged.txt" "$work/app/completar-instalacion.log" || fail "the forged record was written"
+done
+own=$work/app/completar-instalacion.propio.log
+[ "$(stat -c '%U %a' "$own")" = "root 644" ] || fail "own record: $(stat -c '%U %a' "$own")"
+[ "$(grep -c 'completar-instalacion.log» pertenece a otra cuenta' "$own")" = 2 ] ||
+  fail "the runs do not say why: $(cat "$own")"
+umask 022
 echo "hostile user: ok"

@@ -153,4 +153,15 @@ for set in default named; do
     ! grep -q -- "$password" "$(record)" "$work/err.txt" || fail "$password shown ($set set)"
   done
 done
+# A server message that quotes part of a password (the value it cut short): the quoted text is
+# masked in the record and the message. Before, 7 of the 8 characters were shown.
+new_installation
+printf '[Claves]\nsa=01163535\nEhyvbkprlmtje=7\nSUPERVISOR KORVANE MC=Z\nVuvuduza=V\n' \
+  >"$work/app/completar-instalacion.ini"
+STAND_IN_SQLCMD_FAIL="Temp.sql=Msg 8152, Level 16, State 14, Line 1|String or binary data would be truncated: character string '0116353'." \
+  run
+expect_status 2 "$status" "password fragment"
+expect_contains "$(record)" "character string '****'."
+expect_message "character string '****'."
+! grep -q -- 1163 "$(record)" "$work/err.txt" || fail "a fragment of the password shown"
 echo "outcome, POSIX: ok"

@@ -120,8 +120,10 @@ expect_absent() {  # expect_absent PATH...
 
 # check_record FILE STATUS: the run record holds one run, from its header to its exit status.
 check_record() {
-  [ "$(grep -c '^== 20' "$1")" = 1 ] || fail "not one header in the record $1"
-  head -n 1 "$1" | grep -q '^== 20[0-9-]* [0-9:]* completar-instalacion 1\.' ||
+  # A new record starts with a UTF-8 byte-order mark.
+  [ "$(head -c 3 "$1" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "no byte-order mark in $1"
+  [ "$(sed '1s/^\xEF\xBB\xBF//' "$1" | grep -c '^== 20')" = 1 ] || fail "not one header in the record $1"
+  sed '1s/^\xEF\xBB\xBF//' "$1" | head -n 1 | grep -q '^== 20[0-9-]* [0-9:]* completar-instalacion 1\.' ||
     fail "header: $(head -n 1 "$1")"
   [ "$(tail -n 1 "$1" | tr -d '\r')" = "== fin, estado de salida $2" ] ||
     fail "closing line: $(tail -n 1 "$1")"
