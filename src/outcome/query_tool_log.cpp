@@ -81,11 +81,7 @@ std::vector<std::string> Utf16Lines(std::string_view bytes) {
     if (unit >= 0xD800 && unit <= 0xDFFF) unit = 0xFFFD;
     AppendUtf8(text, unit);
   }
-  std::vector<std::string> lines = SplitIgnoreCase(text, "\n");
-  for (std::string& line : lines) {
-    if (EndsWith(line, '\r')) line.pop_back();
-  }
-  return lines;
+  return SplitLines(text);
 }
 
 // Goes through the log line by line until the first error.
@@ -137,6 +133,17 @@ std::optional<std::string> FirstError(const std::string& path) {
 }
 
 }  // namespace
+
+LogVerdict JudgeQueryToolOutput(std::string_view utf8_text) {
+  ErrorFinder finder;
+  for (const std::string& line : SplitLines(utf8_text)) {
+    if (!finder.Take(line)) break;
+  }
+  if (std::optional<std::string> error = finder.Error()) {
+    return {LogVerdict::Kind::kError, std::move(*error)};
+  }
+  return {LogVerdict::Kind::kGood, {}};
+}
 
 int ServerMessageSeverity(std::string_view line) {
   std::string_view rest = WithoutLeadingBlanks(line);

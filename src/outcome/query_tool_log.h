@@ -28,6 +28,10 @@ struct LogVerdict {
 // The log is text in the ANSI code page, or UTF-16 LE when it starts with its byte-order mark.
 LogVerdict JudgeQueryToolLog(const std::string& path);
 
+// The same rules over what the query tool wrote elsewhere (its console output), as UTF-8 text:
+// kGood or kError.
+LogVerdict JudgeQueryToolOutput(std::string_view utf8_text);
+
 // The severity of a server message header line, or -1 when the line is not one.
 int ServerMessageSeverity(std::string_view line);
 
