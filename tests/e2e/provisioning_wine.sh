@@ -128,6 +128,19 @@ if ((spanish)); then
   new_installation
   run -- srv01@Empresa1@usuario@contraseña@
   check_run named srv01 usuario contraseña Empresa1
+
+  # A Spanish login failure in a log in the OEM page (850) and in one in UTF-8: the record and the
+  # message read its letters right.
+  spanish_failure="Mens. 18456, Nivel 14, Estado 1, Servidor $host\\DIDEVUR, Línea 1"
+  spanish_reason="$spanish_failure: Error de inicio de sesión del usuario 'sa'."
+  for form in oem utf8; do
+    new_installation
+    STAND_IN_SQLCMD_FAIL="CrearUser.sql=$spanish_failure|Error de inicio de sesión del usuario 'sa'." \
+      STAND_IN_SQLCMD_LOG_FORM="CrearUser.sql=$form" \
+      run --exit-status 2 --text "- CrearUser.sql: $spanish_reason" ok --
+    expect_contains "$app_dir/completar-instalacion.log" \
+      "registro ${TOOLS}CrearUser.Log: error: $spanish_reason"
+  done
   echo "provisioning, Windows build on a Spanish workstation under Wine: ok"
   exit 0
 fi

@@ -20,6 +20,12 @@
 //                            (SIGABRT on POSIX), as a tool killed half-way does
 //   STAND_IN_SQLCMD_END_BATCH  file name of an input script: after its log, the batch that runs
 //                            the tool is ended from outside, as a closed console ends it
+//   STAND_IN_SQLCMD_LOG_FORM "SCRIPT=FORM;SCRIPT=FORM...": the form of that input script's log:
+//                            utf8 (the default), utf8-mark (with a byte-order mark), utf16 (LE
+//                            without a mark, as -u writes it), utf16-mark, oem or ansi (the
+//                            system's code pages; on POSIX 850 and 1252), cut (UTF-8, ending
+//                            halfway through the first line of its error, as a killed tool
+//                            leaves it) or huge (UTF-8, then a sparse tail to 3 GB)
 #include "stand_in_sqlcmd.h"
 
 #include <cstdlib>
@@ -28,11 +34,16 @@
 #include <iostream>
 #include <sstream>
 
+#include "base/unrepresentable_text_error.h"
+#include "base/utf16le.h"
+#include "platform/platform.h"
 #include "stand_in_sqlcmd/end_caller.h"
 
 namespace stand_in {
 
 namespace {
+
+constexpr std::uintmax_t kHugeLog = 3ULL * 1024 * 1024 * 1024;
 
 constexpr const char* kBanner = "sqlcmd stand-in (tests of completar-instalacion): no SQL is run.";
 
@@ -86,16 +97,39 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return parts;
 }
 
-// The error that STAND_IN_SQLCMD_FAIL gives this input script, with CR LF line breaks.
-std::string ErrorFor(const std::string& input) {
-  for (const std::string& entry : Split(EnvironmentValue("STAND_IN_SQLCMD_FAIL"), ';')) {
+// The value that a "SCRIPT=VALUE;..." variable gives this input script.
+std::string ValueFor(const char* variable, const std::string& input) {
+  for (const std::string& entry : Split(EnvironmentValue(variable), ';')) {
     const std::size_t equals = entry.find('=');
-    if (equals == std::string::npos || entry.substr(0, equals) != FileNameOf(input)) continue;
-    std::string text;
-    for (const std::string& line : Split(entry.substr(equals + 1), '|')) text += line + "\r\n";
-    return text;
+    if (equals != std::string::npos && entry.substr(0, equals) == FileNameOf(input)) {
+      return entry.substr(equals + 1);
+    }
   }
   return {};
+}
+
+// The error that STAND_IN_SQLCMD_FAIL gives this input script, with CR LF line breaks.
+std::string ErrorFor(const std::string& input) {
+  std::string text;
+  for (const std::string& line : Split(ValueFor("STAND_IN_SQLCMD_FAIL", input), '|')) {
+    text += line + "\r\n";
+  }
+  return text;
+}
+
+// The log's bytes: its text (`head` then `error`, UTF-8) in the form that
+// STAND_IN_SQLCMD_LOG_FORM asks for. Throws for an unknown form, or a character that the code
+// page lacks.
+std::string InForm(const std::string& head, const std::string& error, const std::string& form) {
+  const std::string text = head + error;
+  if (form.empty() || form == "utf8" || form == "huge") return text;
+  if (form == "utf8-mark") return "\xEF\xBB\xBF" + text;
+  if (form == "utf16") return completar::Utf8ToUtf16Le(text);
+  if (form == "utf16-mark") return "\xFF\xFE" + completar::Utf8ToUtf16Le(text);
+  if (form == "oem") return completar::Utf8ToOem(text);
+  if (form == "ansi") return completar::Utf8ToAnsi(text);
+  if (form == "cut") return head + error.substr(0, error.find('\r') / 2);
+  throw std::invalid_argument("unknown log form: " + form);
 }
 
 bool Listed(const char* variable, const std::string& input) {
@@ -120,9 +154,9 @@ int Run(const std::vector<std::string>& arguments) {
     WriteFile(PathOf(inputs_folder) / PathOf(FileNameOf(input)), script);
   }
 
-  std::ostringstream report;
-  report << kBanner << "\r\nServer: " << OptionValue(arguments, 'S')
-         << "\r\nLogin: " << OptionValue(arguments, 'U') << "\r\nInput: " << input << "\r\n";
+  std::ostringstream head;
+  head << kBanner << "\r\nServer: " << OptionValue(arguments, 'S')
+       << "\r\nLogin: " << OptionValue(arguments, 'U') << "\r\nInput: " << input << "\r\n";
   const std::string statement = OptionValue(arguments, 'Q');
   const std::string error = !input.empty() ? ErrorFor(input) : ErrorFor(statement);
   if (input.empty() && !statement.empty()) {
@@ -130,9 +164,12 @@ int Run(const std::vector<std::string>& arguments) {
     for (const std::string& line : Split(error, '\n'))
       std::cout << line.substr(0, line.find('\r')) << '\n';
   }
-  report << (input_missing ? "Sqlcmd: '" + input + "': Invalid filename.\r\n" : error);
-  const bool log_created = !log.empty() && !Listed("STAND_IN_SQLCMD_NO_LOG", input) &&
-                           WriteFile(PathOf(log), report.str());
+  const std::string form = ValueFor("STAND_IN_SQLCMD_LOG_FORM", input);
+  const std::string report = InForm(
+      head.str(), input_missing ? "Sqlcmd: '" + input + "': Invalid filename.\r\n" : error, form);
+  const bool log_created =
+      !log.empty() && !Listed("STAND_IN_SQLCMD_NO_LOG", input) && WriteFile(PathOf(log), report);
+  if (log_created && form == "huge") std::filesystem::resize_file(PathOf(log), kHugeLog);
 
   const std::string record_file = EnvironmentValue("STAND_IN_SQLCMD_RECORD");
   if (!record_file.empty()) {
