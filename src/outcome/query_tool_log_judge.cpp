@@ -143,16 +143,20 @@ void QueryToolOutputJudge::Take(std::string_view piece) {
 }
 
 void QueryToolOutputJudge::TakeLine(std::string_view line) {
-  if (header_) {
-    if (Trim(line).empty()) return;
-    if (header_->severity >= kLowestErrorSeverity) {
-      error_ = header_->line + ": " + std::string(line);
-    }
-    header_.reset();
-    return;
-  }
+  if (header_ && Trim(line).empty()) return;
   const HeaderReading reading = ReadHeader(line);
-  if (reading.shape == HeaderReading::Shape::kWhole) {
+  const bool whole_header = reading.shape == HeaderReading::Shape::kWhole;
+  if (header_) {
+    const Header header = *std::move(header_);
+    header_.reset();
+    if (header.severity >= kLowestErrorSeverity) {
+      // Its text, or the next header when its text was empty.
+      error_ = whole_header ? header.line : header.line + ": " + std::string(line);
+      return;
+    }
+    if (!whole_header && !IsClientError(line)) return;  // an informational message's text
+  }
+  if (whole_header) {
     header_ = Header{std::string(line), reading.severity};
   } else if (IsClientError(line)) {
     error_ = std::string(line);

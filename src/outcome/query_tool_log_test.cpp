@@ -284,5 +284,17 @@ TEST(JudgeQueryToolOutput, GivesTheSameVerdictWhereverThePiecesBreak) {
   EXPECT_EQ(JudgeQueryToolOutput("Configuration option changed.\r\n").kind, Kind::kGood);
 }
 
+// A message whose text is empty is followed at once by the next header.
+TEST(JudgeQueryToolOutput, AHeaderRightAfterAHeaderIsAMessageOfItsOwn) {
+  EXPECT_EQ(JudgeQueryToolOutput("Msg 50000, Level 0, State 1, Line 1\r\n\r\nMsg 208, Level 16, "
+                                 "State 1, Line 2\r\nInvalid object name 'x'.\r\n")
+                .error,
+            "Msg 208, Level 16, State 1, Line 2: Invalid object name 'x'.");
+  EXPECT_EQ(JudgeQueryToolOutput("Msg 50000, Level 16, State 1, Line 1\r\nMsg 5701, Level 0, "
+                                 "State 1, Line 2\r\nChanged database context to 'x'.\r\n")
+                .error,
+            "Msg 50000, Level 16, State 1, Line 1");
+}
+
 }  // namespace
 }  // namespace completar
