@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the program and runs its main job on a demo installation under .work/demo: a program
-# folder with sample stored scripts, a registry that registers the instance "DIDEVUR", and the
-# query tool on PATH (the real sqlcmd when this machine has one, else the project's stand-in,
-# which runs no SQL). Shows what the run produced.
+# folder with sample stored scripts, a registry that registers the instance "DIDEVUR", the query
+# tool on PATH (the real sqlcmd when this machine has one, else the project's stand-in, which runs
+# no SQL) and, for the POSIX build, the tests' stand-in NET (it starts no service). Shows what the
+# run produced and how the run record judged each line of the batch file.
 #
 #   scripts/demo.sh            the POSIX build
 #   scripts/demo.sh --wine     also the Windows build under Wine, with Wine's own cmd.exe
@@ -38,11 +39,13 @@ show_results() {
   ls -l "$1"
   echo "== $1/Temp.sql"
   cat "$1/Temp.sql" 2>/dev/null || echo "(none)"
+  echo "== run record $1/completar-instalacion.log"
+  cat "$1/completar-instalacion.log" 2>/dev/null || echo "(none)"
 }
 
 # ---- POSIX build ----------------------------------------------------------------------------
 cmake --preset posix >/dev/null
-cmake --build --preset posix --target completar-instalacion stand_in_sqlcmd
+cmake --build --preset posix --target completar-instalacion stand_in_sqlcmd stand_in_net
 
 app=$demo/posix/app
 tools=$demo/posix/tools
@@ -50,6 +53,8 @@ mkdir -p "$app" "$tools" "$demo/posix/bin"
 add_stored_scripts "$app"
 cp build/posix/completar-instalacion build/posix/completar-instalacion.ini "$app/"
 write_registry_file "$app/registry.reg" "$tools"
+# The batch file's first line, NET START, finds the stand-in; Linux has no NET of its own.
+cp build/posix/stand_in_net/net "$demo/posix/bin/"
 if command -v sqlcmd >/dev/null; then
   echo "== the real query tool: $(command -v sqlcmd)"
 else
@@ -61,9 +66,8 @@ echo "== completar-instalacion ${arguments[*]:-(blank command line)}, run in $ap
 status=0
 (cd "$app" && PATH="$PATH:$demo/posix/bin" COMPLETAR_WAIT_MS=${COMPLETAR_WAIT_MS:-2000} \
   STAND_IN_SQLCMD_CAPTURE="$tools/RegSQL.BAT.captured" \
-  ./completar-instalacion "${arguments[@]}" >"$demo/posix/console.txt") || status=$?
+  ./completar-instalacion "${arguments[@]}") || status=$?
 echo "== exit status: $status"
-echo "== console output of the batch run: $demo/posix/console.txt ($(wc -l <"$demo/posix/console.txt") lines)"
 show_results "$app" "$tools"
 echo "== registry: LoginMode"
 grep -F LoginMode "$app/registry.reg"

@@ -1,9 +1,10 @@
-# End-to-end tests of the real POSIX binary, given the program and the stand-in query tool.
+# End-to-end tests of the real POSIX binary, given the program, the stand-in query tool and the
+# stand-in NET.
 file(GLOB e2e_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/*_posix.sh)
 foreach(script IN LISTS e2e_scripts)
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME e2e_${name} COMMAND bash ${script} $<TARGET_FILE:completar-instalacion>
-                                    $<TARGET_FILE:stand_in_sqlcmd>)
+                                    $<TARGET_FILE:stand_in_sqlcmd> $<TARGET_FILE:stand_in_net>)
   # The hostile-input test's 100 KB database name alone takes half a minute under the sanitizers.
   set_tests_properties(e2e_${name} PROPERTIES TIMEOUT 300)
 endforeach()

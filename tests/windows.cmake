@@ -99,9 +99,6 @@ set_tests_properties(sql_instalado.wine_registry.add_version
                      sql_instalado.wine_registry.remove_tools
                      PROPERTIES RESOURCE_LOCK wine_sql_server_registry TIMEOUT 60)
 
-# The recording NET.EXE of the end-to-end test.
-add_executable(stand_in_net ${CMAKE_CURRENT_SOURCE_DIR}/stand_in_net/stand_in_net.cpp)
-
 # The whole job under Wine: registry, stand-in query tool and NET on Wine's PATH, Wine's cmd.exe.
 # It registers the instance in the prefix for its run, so it runs alone and holds the registry
 # lock.

@@ -181,6 +181,14 @@ std::size_t CharacterCount(std::string_view text) {
   return count;
 }
 
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines = SplitIgnoreCase(text, "\n");
+  for (std::string& line : lines) {
+    if (EndsWith(line, '\r')) line.pop_back();
+  }
+  return lines;
+}
+
 bool EndsWith(std::string_view text, char c) { return !text.empty() && text.back() == c; }
 
 }  // namespace completar

@@ -42,6 +42,9 @@ bool ContainsIgnoreCase(std::string_view haystack, std::string_view needle);
 // Splits at every occurrence of the separator, keeping empty fields; no limit on their number.
 std::vector<std::string> SplitIgnoreCase(std::string_view text, std::string_view separator);
 
+// The lines of a text: split at every LF, a CR before it dropped.
+std::vector<std::string> SplitLines(std::string_view text);
+
 // Replaces every occurrence, scanning left to right; the inserted text is not scanned again.
 std::string ReplaceIgnoreCase(std::string_view text, std::string_view find,
                               std::string_view replacement);

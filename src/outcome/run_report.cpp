@@ -102,30 +102,42 @@ void RunReport::StepFailed(std::string_view step, std::string_view reason) {
 }
 
 void RunReport::QueryToolRunJudged(std::string_view script, std::string_view log,
-                                   const LogVerdict& verdict) {
-  const std::string run = "  consulta " + std::string(script) + ", registro " + std::string(log);
+                                   const LogVerdict& verdict, std::string_view end) {
   const std::string name(FileNameOf(script));
-  switch (verdict.kind) {
-    case LogVerdict::Kind::kGood:
-      record_.Append(Masked(run + ": correcta"));
-      return;
-    case LogVerdict::Kind::kError:
-      Failure(run + ": error: " + verdict.error, name + ": " + verdict.error);
-      return;
-    case LogVerdict::Kind::kMissing:
-      Failure(run + ": falta el registro; la consulta no se ha ejecutado o no ha terminado",
-              name + ": no ha dejado registro (" + std::string(FileNameOf(log)) + ")");
-      return;
-    case LogVerdict::Kind::kUnreadable:
-      Failure(run + ": no se puede leer el registro: " + verdict.error,
-              name + ": no se puede leer su registro: " + verdict.error);
-      return;
-  }
+  LineJudged("  consulta " + std::string(script) + ", registro " + std::string(log), name, verdict,
+             end,
+             {"falta el registro; la consulta no se ha ejecutado o no ha terminado",
+              "no ha dejado registro (" + std::string(FileNameOf(log)) + ")",
+              "no se puede leer el registro: ", "no se puede leer su registro: "});
 }
 
-void RunReport::StatementNotJudged(std::string_view statement) {
-  record_.Append("  instrucción " + std::string(statement) +
-                 ": resultado desconocido (no deja registro)");
+void RunReport::CommandJudged(std::string_view what, const LogVerdict& verdict,
+                              std::string_view end) {
+  LineJudged("  " + std::string(what), std::string(what), verdict, end,
+             {"no consta en la transcripción del lote; no se ha ejecutado", "no se ha ejecutado",
+              "no se puede leer la transcripción del lote: ",
+              "no se puede leer la transcripción del lote: "});
+}
+
+void RunReport::LineJudged(const std::string& line, const std::string& name,
+                           const LogVerdict& verdict, std::string_view end,
+                           const Wording& wording) {
+  switch (verdict.kind) {
+    case LogVerdict::Kind::kGood:
+      record_.Append(Masked(line + ": correcta" + std::string(end)));
+      return;
+    case LogVerdict::Kind::kError:
+      Failure(line + ": error: " + verdict.error + std::string(end), name + ": " + verdict.error);
+      return;
+    case LogVerdict::Kind::kMissing:
+      Failure(line + ": " + wording.missing + std::string(end),
+              name + ": " + wording.missing_in_message);
+      return;
+    case LogVerdict::Kind::kUnreadable:
+      Failure(line + ": " + wording.unreadable + verdict.error + std::string(end),
+              name + ": " + wording.unreadable_in_message + verdict.error);
+      return;
+  }
 }
 
 void RunReport::Note(std::string_view line) { record_.Append(Masked(line)); }

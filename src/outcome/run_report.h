@@ -28,10 +28,14 @@ class RunReport {
   // A step that failed, so that what it was to do did not happen. `step` says what it was to
   // do; `reason` why it failed.
   void StepFailed(std::string_view step, std::string_view reason);
-  // One query-tool run of the batch file, judged from its log.
-  void QueryToolRunJudged(std::string_view script, std::string_view log, const LogVerdict& verdict);
-  // A statement line: it writes no log, so its outcome is not known; that is no failure.
-  void StatementNotJudged(std::string_view statement);
+  // One query-tool run of the batch file, judged from its log. `end` says how the tool ended,
+  // where that is known (" (estado 0)"), for the record.
+  void QueryToolRunJudged(std::string_view script, std::string_view log, const LogVerdict& verdict,
+                          std::string_view end = {});
+  // A line of the batch file that writes no log (a statement line, the service start), judged
+  // from the batch's transcript: kMissing when the transcript does not show it ran. `what` names
+  // it ("instrucción RECONFIGURE").
+  void CommandJudged(std::string_view what, const LogVerdict& verdict, std::string_view end);
   // A line for the record alone.
   void Note(std::string_view line);
 
@@ -41,6 +45,16 @@ class RunReport {
   RunRecord& record() { return record_; }
 
  private:
+  // What a judged line's record and message lines say when its log or transcript gives nothing.
+  struct Wording {
+    std::string missing;
+    std::string missing_in_message;
+    std::string unreadable;  // followed by the reason
+    std::string unreadable_in_message;
+  };
+  // `end` follows the record line (" (estado 0)").
+  void LineJudged(const std::string& line, const std::string& name, const LogVerdict& verdict,
+                  std::string_view end, const Wording& wording);
   void Failure(const std::string& record_line, const std::string& message_line);
 
   RunRecord& record_;

@@ -71,11 +71,29 @@ TEST(RunReport, GoodRunsAndStatementsAreNoFailure) {
   RunRecord nowhere;
   RunReport report(nowhere);
   report.QueryToolRunJudged("a.sql", "a.Log", {});
-  report.StatementNotJudged("RECONFIGURE");
+  report.CommandJudged("instrucción RECONFIGURE", {}, " (estado 0)");
   report.Note("nota");
   EXPECT_FALSE(report.failed());
   report.QueryToolRunJudged("a.sql", "a.Log", {LogVerdict::Kind::kMissing, {}});
   EXPECT_TRUE(report.failed());
+}
+
+// A line without a log: judged from the batch's transcript, its end after the verdict.
+TEST(RunReport, LinesJudgedFromTheTranscript) {
+  TempFolder folder;
+  RunRecord record(folder / "completar-instalacion.log");
+  RunReport report(record);
+  report.AddSecret("ventas");
+  report.CommandJudged("instrucción RECONFIGURE",
+                       {LogVerdict::Kind::kError, "Msg 15118, Level 16: 'ventas'."}, " (estado 1)");
+  report.CommandJudged("orden NET START", {LogVerdict::Kind::kMissing, {}}, "");
+  EXPECT_EQ(ReadFileBytes(record.path()),
+            "  instrucción RECONFIGURE: error: Msg 15118, Level 16: '****'. (estado 1)\r\n"
+            "  orden NET START: no consta en la transcripción del lote; no se ha ejecutado\r\n");
+  EXPECT_NE(report.MessageText().find("- instrucción RECONFIGURE: Msg 15118, Level 16: '****'.\n"
+                                      "- orden NET START: no se ha ejecutado\n"),
+            std::string::npos)
+      << report.MessageText();
 }
 
 TEST(RunReport, TheMessageListsAScreenfulAndCountsTheRest) {

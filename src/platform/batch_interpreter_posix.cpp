@@ -54,11 +54,33 @@ int StatusOf(int wait_status) {
   return 1;
 }
 
+// The wait status of a command that could not be run: exit status 127, as the shell gives.
+constexpr int kNotRunWaitStatus = kNotFoundStatus << 8;
+
+// The echo of a command line as cmd.exe writes it before running it: a blank line, the prompt
+// (the current folder and ">"), the line.
+void EchoCommandLine(const std::string& line) {
+  char folder[4096];
+  const char* prompt = ::getcwd(folder, sizeof folder) != nullptr ? folder : "";
+  std::printf("\n%s>%s\n", prompt, line.c_str());
+  std::fflush(stdout);
+}
+
+void WriteCommandEnd(int wait_status) {
+  if (WIFSIGNALED(wait_status)) {
+    std::printf("%s%s%d\n", kCommandEndMark, kCommandEndSignal, WTERMSIG(wait_status));
+  } else {
+    std::printf("%s%s%d\n", kCommandEndMark, kCommandEndStatus, StatusOf(wait_status));
+  }
+  std::fflush(stdout);
+}
+
+// Returns the command's wait status.
 int RunCommand(const std::vector<std::string>& arguments, std::string_view search_path) {
   const std::optional<std::string> program = FindProgram(arguments[0], search_path);
   if (!program) {
     std::fprintf(stderr, "No se encuentra la orden «%s» en PATH.\n", arguments[0].c_str());
-    return kNotFoundStatus;
+    return kNotRunWaitStatus;
   }
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -68,7 +90,7 @@ int RunCommand(const std::vector<std::string>& arguments, std::string_view searc
   const pid_t child = ::fork();
   if (child < 0) {
     std::fprintf(stderr, "%s\n", OsError(kStarting, *program, LastRuntimeError()).what());
-    return kNotFoundStatus;
+    return kNotRunWaitStatus;
   }
   if (child == 0) {
     ::execv(program->c_str(), argv.data());
@@ -77,9 +99,9 @@ int RunCommand(const std::vector<std::string>& arguments, std::string_view searc
   }
   int wait_status = 0;
   while (::waitpid(child, &wait_status, 0) < 0) {
-    if (errno != EINTR) return kNotFoundStatus;
+    if (errno != EINTR) return kNotRunWaitStatus;
   }
-  return StatusOf(wait_status);
+  return wait_status;
 }
 
 }  // namespace
@@ -95,8 +117,7 @@ std::vector<std::string> ReadBatchFileLines(const std::string& path) {
     throw OsError("leer el archivo", path, LastRuntimeError());
   }
   std::vector<std::string> lines;
-  for (std::string& line : SplitIgnoreCase(OemToUtf8(bytes), "\n")) {
-    if (EndsWith(line, '\r')) line.pop_back();
+  for (const std::string& line : SplitLines(OemToUtf8(bytes))) {
     lines.push_back(ReplaceIgnoreCase(line, "%%", "%"));
   }
   return lines;
@@ -112,16 +133,18 @@ std::optional<std::string> FindProgram(const std::string& name, std::string_view
   return FindInFolders(names, search_path);
 }
 
-int RunCommandLines(const std::vector<std::string>& lines) {
+int RunCommandLines(const std::vector<std::string>& lines, bool echo) {
   const char* path = std::getenv("PATH");
   const std::string search_path = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-  int status = 0;
+  int wait_status = 0;
   for (const std::string& line : lines) {
     const std::vector<std::string> arguments = SplitCommandLine(line);
     if (arguments.empty()) continue;
-    status = RunCommand(arguments, search_path);
+    if (echo) EchoCommandLine(line);
+    wait_status = RunCommand(arguments, search_path);
+    if (echo) WriteCommandEnd(wait_status);
   }
-  return status;
+  return StatusOf(wait_status);
 }
 
 }  // namespace completar

@@ -125,7 +125,22 @@ class Processes {
   // the command interpreter, also from a folder whose name holds a %. Throws, with a message that
   // says why, when the process cannot be started.
   virtual std::unique_ptr<Process> Start(const std::string& command_line) = 0;
+  // As Start, with the process's standard output and error going to a new file at
+  // `transcript_path`, created as a FileAccess::kOwnerOnly file is (what a batch file echoes
+  // holds its passwords), and standard input reading nothing. The window stays minimised. A batch
+  // file echoes each command line before it runs it, as the command interpreter does: a blank
+  // line, then "<folder>><line>"; its output follows. The POSIX interpreter also writes, after
+  // each command, kCommandEndMark with how the command ended.
+  virtual std::unique_ptr<Process> StartWithTranscript(const std::string& command_line,
+                                                       const std::string& transcript_path) = 0;
 };
+
+// The line that the POSIX batch interpreter writes into a transcript after each command:
+// kCommandEndMark followed by "estado N" (its exit status) or "señal N" (the signal that ended
+// it). Windows' cmd.exe writes nothing of the kind.
+inline constexpr char kCommandEndMark[] = "completar-instalacion: fin de la orden, ";
+inline constexpr char kCommandEndStatus[] = "estado ";
+inline constexpr char kCommandEndSignal[] = "señal ";
 
 // ---- User interface -----------------------------------------------------------------------------
 
@@ -246,6 +261,9 @@ extern const char kPathSeparator;
 // bytes.
 std::string AnsiToUtf8(std::string_view ansi);
 std::string OemToUtf8(std::string_view oem);
+// What console programs write into a transcript: on Windows text in the OEM code page (cmd.exe
+// and the tools it runs write in the console's page), on POSIX UTF-8.
+std::string ConsoleOutputToUtf8(std::string_view bytes);
 
 // Throw UnrepresentableTextError rather than writing a substitute character.
 std::string Utf8ToAnsi(std::string_view utf8);

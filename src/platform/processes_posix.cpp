@@ -1,5 +1,6 @@
 #include "platform/processes_posix.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -25,6 +26,9 @@ namespace completar {
 namespace {
 
 constexpr std::string_view kWaiting = "esperar al final del proceso";
+// The exit status of a child that could not set up its transcript, as the shell's for a command
+// it cannot run.
+constexpr int kNotRunStatus = 127;
 
 // A descriptor that becomes readable when the process ends; -1 where the kernel has none.
 UniqueFd OpenProcessFd(pid_t pid) {
@@ -112,15 +116,24 @@ class PosixProcess final : public Process {
   bool ended_by_signal_ = false;
 };
 
-}  // namespace
-
-std::unique_ptr<Process> PosixProcesses::Start(const std::string& command_line) {
+// Runs the command line in a child that leads its own process group; with a transcript, the
+// child's standard output and error go to it and its standard input reads nothing.
+std::unique_ptr<Process> StartInterpreter(const std::string& command_line,
+                                          const std::string* transcript_path) {
   const std::vector<std::string> arguments = SplitCommandLine(command_line);
   if (arguments.empty()) throw std::invalid_argument("No hay ninguna orden que ejecutar.");
   // The batch file is read here, so that a missing one fails the start as it does on Windows.
-  const std::vector<std::string> lines = IsBatchFileName(arguments[0])
-                                             ? ReadBatchFileLines(arguments[0])
-                                             : std::vector<std::string>{command_line};
+  const bool batch = IsBatchFileName(arguments[0]);
+  const std::vector<std::string> lines =
+      batch ? ReadBatchFileLines(arguments[0]) : std::vector<std::string>{command_line};
+  FileHandle transcript;
+  UniqueFd nothing_to_read;
+  if (transcript_path != nullptr) {
+    transcript = OpenFile(*transcript_path, "wb", FileAccess::kOwnerOnly);
+    nothing_to_read = UniqueFd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    if (nothing_to_read.get() < 0)
+      throw OsError("abrir el archivo", "/dev/null", LastRuntimeError());
+  }
   std::fflush(nullptr);
   ChildGroups& children = Children();
   const std::lock_guard lock(children.mutex);
@@ -130,12 +143,28 @@ std::unique_ptr<Process> PosixProcesses::Start(const std::string& command_line) 
   if (child == 0) {
     ::setpgid(0, 0);
     RestoreSignalsForChild();
-    ::_exit(RunCommandLines(lines));
+    if (transcript && (::dup2(::fileno(transcript.get()), STDOUT_FILENO) < 0 ||
+                       ::dup2(::fileno(transcript.get()), STDERR_FILENO) < 0 ||
+                       ::dup2(nothing_to_read.get(), STDIN_FILENO) < 0)) {
+      ::_exit(kNotRunStatus);
+    }
+    ::_exit(RunCommandLines(lines, batch));
   }
   // Both sides set the group, so that it exists before either goes on.
   ::setpgid(child, child);
   children.leaders.push_back(child);
   return std::make_unique<PosixProcess>(child);
+}
+
+}  // namespace
+
+std::unique_ptr<Process> PosixProcesses::Start(const std::string& command_line) {
+  return StartInterpreter(command_line, nullptr);
+}
+
+std::unique_ptr<Process> PosixProcesses::StartWithTranscript(const std::string& command_line,
+                                                             const std::string& transcript_path) {
+  return StartInterpreter(command_line, &transcript_path);
 }
 
 void StopChildProcesses() noexcept {

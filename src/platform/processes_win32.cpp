@@ -1,8 +1,12 @@
 #include "platform/processes_win32.h"
 
+#include <io.h>
 #include <windows.h>
 
+#include <array>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "base/command_line.h"
 #include "platform/handles_win32.h"
@@ -47,9 +51,67 @@ std::wstring CommandInterpreter() {
   return std::wstring(folder, length) + L"\\cmd.exe";
 }
 
-}  // namespace
+// The handles that a process started with a transcript inherits, and no other: the transcript
+// as its standard output and error, NUL as its standard input.
+class TranscriptHandles {
+ public:
+  explicit TranscriptHandles(const std::string& path) {
+    // Created as every file that holds passwords is; the process gets its own copy of the handle.
+    const FileHandle file = OpenFile(path, "wb", FileAccess::kOwnerOnly);
+    HANDLE output = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(),
+                         reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.get()))),
+                         GetCurrentProcess(), &output, 0, TRUE, DUPLICATE_SAME_ACCESS)) {
+      throw LastWin32Error("abrir el archivo", path);
+    }
+    output_.reset(output);
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    const HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     &inheritable, OPEN_EXISTING, 0, nullptr);
+    if (input == INVALID_HANDLE_VALUE) throw LastWin32Error("abrir el archivo", "NUL");
+    input_.reset(input);
+    handles_ = {output_.get(), input_.get()};
 
-std::unique_ptr<Process> Win32Processes::Start(const std::string& command_line) {
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    attributes_.resize(size);
+    if (!InitializeProcThreadAttributeList(List(), 1, 0, &size)) {
+      throw LastWin32Error("preparar la salida del proceso");
+    }
+    initialized_ = true;
+    if (!UpdateProcThreadAttribute(List(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
+                                   sizeof handles_, nullptr, nullptr)) {
+      throw LastWin32Error("preparar la salida del proceso");
+    }
+  }
+  ~TranscriptHandles() {
+    if (initialized_) DeleteProcThreadAttributeList(List());
+  }
+  TranscriptHandles(const TranscriptHandles&) = delete;
+  TranscriptHandles& operator=(const TranscriptHandles&) = delete;
+
+  void HandTo(STARTUPINFOEXW& startup) {
+    startup.StartupInfo.dwFlags |= STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = input_.get();
+    startup.StartupInfo.hStdOutput = output_.get();
+    startup.StartupInfo.hStdError = output_.get();
+    startup.lpAttributeList = List();
+  }
+
+ private:
+  LPPROC_THREAD_ATTRIBUTE_LIST List() {
+    return reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes_.data());
+  }
+
+  UniqueHandle output_;
+  UniqueHandle input_;
+  std::array<HANDLE, 2> handles_{};
+  std::vector<unsigned char> attributes_;
+  bool initialized_ = false;
+};
+
+std::unique_ptr<Process> StartProcess(const std::string& command_line,
+                                      const std::string* transcript_path) {
   const std::vector<std::string> arguments = SplitCommandLine(command_line);
   if (arguments.empty()) throw std::invalid_argument("No hay ninguna orden que ejecutar.");
   const std::string& program = arguments[0];
@@ -77,19 +139,38 @@ std::unique_ptr<Process> Win32Processes::Start(const std::string& command_line) 
     line = L"\"" + application + L"\" /s /c \"" + line + L"\"";
   }
 
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOWMINIMIZED;
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup.StartupInfo;
+  startup.StartupInfo.dwFlags = STARTF_USESHOWWINDOW;
+  startup.StartupInfo.wShowWindow = SW_SHOWMINIMIZED;
+  std::optional<TranscriptHandles> transcript;
+  DWORD flags = 0;
+  if (transcript_path != nullptr) {
+    transcript.emplace(*transcript_path);
+    transcript->HandTo(startup);
+    startup.StartupInfo.cb = sizeof startup;
+    flags = EXTENDED_STARTUPINFO_PRESENT;
+  }
   PROCESS_INFORMATION created{};
   if (!CreateProcessW(application.empty() ? nullptr : application.c_str(), line.data(), nullptr,
-                      nullptr, FALSE, 0, nullptr,
-                      current_folder.empty() ? nullptr : current_folder.c_str(), &startup,
-                      &created)) {
+                      nullptr, transcript ? TRUE : FALSE, flags, nullptr,
+                      current_folder.empty() ? nullptr : current_folder.c_str(),
+                      &startup.StartupInfo, &created)) {
     throw LastWin32Error("ejecutar", program);
   }
   CloseHandle(created.hThread);
   return std::make_unique<Win32Process>(created.hProcess);
+}
+
+}  // namespace
+
+std::unique_ptr<Process> Win32Processes::Start(const std::string& command_line) {
+  return StartProcess(command_line, nullptr);
+}
+
+std::unique_ptr<Process> Win32Processes::StartWithTranscript(const std::string& command_line,
+                                                             const std::string& transcript_path) {
+  return StartProcess(command_line, &transcript_path);
 }
 
 }  // namespace completar

@@ -9,6 +9,8 @@ namespace completar {
 class Win32Processes final : public Processes {
  public:
   std::unique_ptr<Process> Start(const std::string& command_line) override;
+  std::unique_ptr<Process> StartWithTranscript(const std::string& command_line,
+                                               const std::string& transcript_path) override;
 };
 
 }  // namespace completar

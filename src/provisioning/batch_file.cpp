@@ -65,6 +65,7 @@ AnsiTextWriter& BatchFile::File() {
 // is written, so that a refused record leaves no part of itself.
 void BatchFile::WriteRecord(const std::string& record) {
   File().WriteBytes(Utf8ToOem(record + "\r\n"));
+  command_lines_.push_back(Trim(ReplaceIgnoreCase(record, "\r\n", "")));
 }
 
 void BatchFile::AddServiceLine(std::string_view instance) { WriteRecord(ServiceRecord(instance)); }

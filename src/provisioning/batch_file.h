@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/ansi_text_file.h"
 #include "platform/platform.h"
@@ -37,6 +38,8 @@ class BatchFile {
   std::string path() const { return secrets_folder_ + kBatchFileName; }
   // True once this run has created the file: an older RegSQL.BAT is never started instead.
   bool created() const { return created_; }
+  // The command lines written so far, one per record, in order.
+  const std::vector<std::string>& command_lines() const { return command_lines_; }
 
   // Each record followed by CR LF. Throw when the file was not created or a write fails.
   void AddServiceLine(std::string_view instance);
@@ -58,6 +61,7 @@ class BatchFile {
   std::string secrets_folder_;
   std::optional<PrivateFolder> private_folder_;
   std::optional<AnsiTextWriter> file_;
+  std::vector<std::string> command_lines_;
   bool created_ = false;
   bool finished_ = false;
 };

@@ -16,10 +16,16 @@ inline constexpr char kPreparingText[] = "Preparando los datos iniciales ";
 // How long one poll waits for the batch run to end before the status window is updated again.
 inline constexpr std::chrono::milliseconds kBatchPollInterval{100};
 
+// The transcript of the batch run (what its console shows, passwords included in the echoed
+// lines), in the private folder of the batch file, which it leaves with.
+inline constexpr char kTranscriptName[] = "RegSQL.txt";
+std::string TranscriptPath(const BatchFile& batch);
+
 // Each part is a step that may fail on its own: a batch file that was not created is not
 // started, and a wait without a process ends after its first poll. The wait has no time limit.
 // A batch run that could not be started, that was ended from outside (its console closed, a
-// signal) or whose end could not be observed is reported.
+// signal) or whose end could not be observed is reported. The batch's standard output and error
+// go to its transcript.
 void RunBatchFile(BatchFile& batch, Processes& processes, Ui& ui, frmMessage& window,
                   RunReport& report);
 

@@ -7,6 +7,7 @@
 #include "common/bas_common.h"
 #include "common/sql_quoting.h"
 #include "discovery/sql_instalado.h"
+#include "outcome/batch_transcript.h"
 #include "outcome/query_tool_log.h"
 #include "platform/platform.h"
 #include "provisioning/batch_file.h"
@@ -65,8 +66,10 @@ class MainStage {
 
     TryStep(report_, "Crear RegSQL.BAT",
             [&] { batch_.Create(instance_->tools_folder, context_.values.RutaApp); });
-    TryStep(report_, "Escribir en RegSQL.BAT el arranque del servicio",
-            [&] { batch_.AddServiceLine(kInstanceName); });
+    if (TryStep(report_, "Escribir en RegSQL.BAT el arranque del servicio",
+                [&] { batch_.AddServiceLine(kInstanceName); })) {
+      service_line_ = LastBatchLine();
+    }
     WriteScriptSteps();
     RemoveOldLogs();
     RunBatchFile(batch_, context_.processes, context_.ui, window_, report_);
@@ -81,8 +84,11 @@ class MainStage {
   // statement, which leaves no log.
   struct QueryToolRun {
     std::string script_or_statement;
-    std::string log;  // empty for a statement
+    std::string log;             // empty for a statement
+    std::size_t batch_line = 0;  // its place among the batch file's command lines
   };
+
+  std::size_t LastBatchLine() const { return batch_.command_lines().size() - 1; }
 
   void WriteScriptSteps() {
     ShowStatus(window_, "Creando Base de Datos");
@@ -103,7 +109,7 @@ class MainStage {
     for (const char* statement : {"EXEC SP_CONFIGURE 'USER OPTION',64", "RECONFIGURE"}) {
       if (TryStep(report_, std::string("Escribir en RegSQL.BAT la instrucción ") + statement,
                   [&] { batch_.AddStatementLine(working_.login, statement); })) {
-        runs_.push_back({statement, ""});
+        runs_.push_back({statement, "", LastBatchLine()});
       }
     }
     ShowStatus(window_, "Configurando " + working_.database);
@@ -134,7 +140,7 @@ class MainStage {
     if (TryStep(report_,
                 "Escribir en RegSQL.BAT la línea de " + std::string(FileNameOf(input_path)),
                 [&] { batch_.AddScriptLine(working_.login, input_path, log_path); })) {
-      runs_.push_back({input_path, log_path});
+      runs_.push_back({input_path, log_path, LastBatchLine()});
     }
   }
 
@@ -161,12 +167,30 @@ class MainStage {
     }
   }
 
+  // Every line of the batch: the script lines by their logs, the service start and the
+  // statement lines by what the transcript shows of them, and each by its end where known.
   void JudgeRuns() {
+    std::vector<CommandOutput> outputs;
+    if (batch_.created()) {
+      outputs = ReadTranscript(TranscriptPath(batch_), batch_.command_lines());
+    }
+    const auto output_of = [&](std::size_t line) {
+      return line < outputs.size() ? outputs[line] : CommandOutput{};
+    };
+    if (service_line_) {
+      const CommandOutput output = output_of(*service_line_);
+      report_.CommandJudged("orden " + ServiceStartCommand(kInstanceName),
+                            JudgeServiceStart(output), output.end.RecordText());
+    }
     for (const QueryToolRun& run : runs_) {
+      const CommandOutput output = output_of(run.batch_line);
       if (run.log.empty()) {
-        report_.StatementNotJudged(run.script_or_statement);
+        report_.CommandJudged("instrucción " + run.script_or_statement, JudgeStatement(output),
+                              output.end.RecordText());
       } else {
-        report_.QueryToolRunJudged(run.script_or_statement, run.log, JudgeQueryToolLog(run.log));
+        report_.QueryToolRunJudged(run.script_or_statement, run.log,
+                                   WithCommandEnd(JudgeQueryToolLog(run.log), output.end),
+                                   output.end.RecordText());
       }
     }
   }
@@ -178,7 +202,8 @@ class MainStage {
   WorkingValues working_;
   std::string program_folder_;
   BatchFile batch_;
-  std::vector<QueryToolRun> runs_;  // in the order of the batch file
+  std::optional<std::size_t> service_line_;  // the service start's place in the batch file
+  std::vector<QueryToolRun> runs_;           // in the order of the batch file
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "base/text.h"
 #include "fakes/fake_processes.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_system.h"
@@ -64,6 +65,23 @@ class SequenceTest : public ::testing::Test {
       login_scripts_at_start_ = fs::exists(batch_path_.parent_path() / "user5.sql");
       WriteLogs();
     };
+    processes_.on_transcript = [this](const std::string& path) {
+      WriteFileBytes(path, Transcript());
+    };
+  }
+
+  // What cmd.exe writes while it runs the batch file: each command line echoed after a blank
+  // line, then what `command_output` gives the lines that hold its key.
+  std::string Transcript() const {
+    std::string transcript;
+    for (const std::string& line : SplitLines(batch_started_)) {
+      if (line.empty()) continue;
+      transcript += "\r\nC:\\App>" + ReplaceIgnoreCase(line, "%%", "%") + " \r\n";
+      for (const auto& [key, output] : command_output) {
+        if (line.find(key) != std::string::npos) transcript += output;
+      }
+    }
+    return transcript;
   }
 
   // What the query tool leaves: a log for each script line of the batch file, as `log_text`
@@ -140,7 +158,8 @@ class SequenceTest : public ::testing::Test {
   std::string batch_started_;
   bool login_scripts_at_start_ = false;
   bool old_log_at_start_ = false;
-  std::map<std::string, std::string> log_text;  // by log name
+  std::map<std::string, std::string> log_text;        // by log name
+  std::map<std::string, std::string> command_output;  // by a text of the command line
 };
 
 TEST_F(SequenceTest, DefaultSetWritesRunsAndRemovesTheBatchFile) {
@@ -174,9 +193,14 @@ TEST_F(SequenceTest, DefaultSetWritesRunsAndRemovesTheBatchFile) {
   EXPECT_EQ(ReadFileBytes(program_ / "Temp.sql"), "USE RAZEVOVUZAZ\r\n-- stored\r\n");
   EXPECT_EQ(system_.slept,
             std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(12000)});
-  // Every query-tool run is in the record: eleven scripts judged good, two statements unknown.
-  EXPECT_EQ(RecordLines(": correcta\r\n"), 11u) << Record();
-  EXPECT_EQ(RecordLines(": resultado desconocido (no deja registro)\r\n"), 2u) << Record();
+  // Every line of the batch is in the record: eleven scripts judged by their logs, the service
+  // start and two statements by the transcript, which goes with the private folder.
+  EXPECT_EQ(RecordLines(": correcta\r\n"), 14u) << Record();
+  EXPECT_EQ(RecordLines("  instrucción RECONFIGURE: correcta\r\n"), 1u) << Record();
+  EXPECT_EQ(RecordLines("  orden NET START \"SQL Server (DIDEVUR)\": correcta\r\n"), 1u)
+      << Record();
+  ASSERT_EQ(processes_.transcript_paths.size(), 1u);
+  EXPECT_EQ(fs::path(processes_.transcript_paths[0]).parent_path(), secrets);
   EXPECT_EQ(RecordLines("  consulta " + (program_ / "CrearUser.sql") + ", registro " +
                         (tools_ / "CrearUser.Log") + ": correcta"),
             1u)
@@ -209,9 +233,42 @@ TEST_F(SequenceTest, ErrorsInTheLogsFailTheRun) {
             "- user3.sql: Mens. 15118, Nivel 16, Estado 1, Línea 1: Error de validación.\n"
             "\nEl detalle está en el registro de la ejecución:\n" +
                 (program_ / "completar-instalacion.log"));
-  EXPECT_EQ(RecordLines(": correcta\r\n"), 8u) << Record();
+  EXPECT_EQ(RecordLines(": correcta\r\n"), 11u) << Record();
   EXPECT_EQ(RecordLines("Default.Log: falta el registro"), 1u) << Record();
   EXPECT_EQ(Record().find("Xuts3813"), std::string::npos);
+}
+
+// The lines without a log are judged from the transcript: NET START refused, a statement with a
+// server error, a statement whose output holds no error.
+TEST_F(SequenceTest, TheTranscriptJudgesTheServiceStartAndTheStatements) {
+  RegisterInstance();
+  command_output["NET START"] = "Error de sistema 5.\r\n\r\nAcceso denegado.\r\n\r\n";
+  command_output["-Q\"RECONFIGURE\""] =
+      "Msg 5808, Level 16, State 1, Server PC01\\DIDEVUR, Line 1\r\n"
+      "Ad hoc update to system catalogs is not supported.\r\n";
+  command_output["'USER OPTION',64"] =
+      "Configuration option 'user options' changed from 0 to 64. Run the RECONFIGURE statement "
+      "to install.\r\n";
+  EXPECT_TRUE(RunDefaultSet());
+  EXPECT_EQ(report_.MessageText(),
+            "La instalación no se ha completado. Ha fallado:\n\n"
+            "- orden NET START \"SQL Server (DIDEVUR)\": Error de sistema 5. Acceso denegado.\n"
+            "- instrucción RECONFIGURE: Msg 5808, Level 16, State 1, Server PC01\\DIDEVUR, Line "
+            "1: Ad hoc update to system catalogs is not supported.\n"
+            "\nEl detalle está en el registro de la ejecución:\n" +
+                (program_ / "completar-instalacion.log"));
+  EXPECT_EQ(RecordLines("  instrucción EXEC SP_CONFIGURE 'USER OPTION',64: correcta\r\n"), 1u)
+      << Record();
+  EXPECT_EQ(Record().find("Xuts3813"), std::string::npos);
+}
+
+// A transcript without the lines' echoes: the batch never ran them.
+TEST_F(SequenceTest, LinesMissingFromTheTranscriptDidNotRun) {
+  RegisterInstance();
+  processes_.on_transcript = nullptr;
+  EXPECT_TRUE(RunDefaultSet());
+  EXPECT_EQ(RecordLines(": no consta en la transcripción del lote; no se ha ejecutado\r\n"), 3u)
+      << Record();
 }
 
 TEST_F(SequenceTest, ABatchEndedFromOutsideFailsTheRun) {

@@ -13,13 +13,19 @@
 # | header, 3 GB sparse                          |        |                                      |
 # | one log not written                          | 2      | that log missing                     |
 # | logs left from an earlier run, tool missing  | 2      | old logs removed, every log missing  |
-# | batch killed half-way                        | 2      | batch ended from outside             |
+# | batch killed half-way                        | 2      | batch ended from outside; the lines  |
+# |                                              |        | after it did not run                 |
+# | a -Q statement prints a severity-16 message  | 2      | the statement and its error          |
+# | NET START: "Error de sistema 5."             | 2      | the service start and its error      |
+# | NET START: already started (NET HELPMSG 2182)| 0      | the service start good, status 2     |
+# | a query tool that ends by a signal           | 2      | that run and the signal              |
 # | instance not found                           | 2      | instance named                       |
 # | /quiet, Ruta: folder missing                 | 1      | start-up error; nothing on stderr    |
 # | /quiet, good run                             | 0      | nothing on stderr                    |
 # | passwords that look like ordinary words      | 2      | none of them in record or message    |
 program=$1
 stand_in=$2
+stand_in_net=$3
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/provisioning_lib.sh"
 source "$(dirname "$0")/posix_installation.sh"
@@ -39,9 +45,12 @@ new_installation
 run
 check_run default "$host\\DIDEVUR" sa Xuts3813
 check_record "$(record)" 0
-[ "$(grep -c ': correcta' "$(record)")" = 11 ] || fail "not every run recorded as good"
-[ "$(grep -c 'resultado desconocido' "$(record)")" = 2 ] || fail "statements not recorded"
-expect_contains "$(record)" "consulta $APP/CrearUser.sql, registro ${TOOLS}CrearUser.Log: correcta"
+[ "$(grep -c ': correcta (estado 0)' "$(record)")" = 14 ] || fail "not every line recorded as good"
+expect_contains "$(record)" "consulta $APP/CrearUser.sql, registro ${TOOLS}CrearUser.Log: correcta (estado 0)"
+expect_contains "$(record)" "orden NET START \"SQL Server (DIDEVUR)\": correcta (estado 0)"
+expect_contains "$(record)" "instrucción RECONFIGURE: correcta (estado 0)"
+# The transcript, with the passwords that the batch echoes, went with the private folder.
+[ -z "$(find "$work" -name RegSQL.txt)" ] || fail "the transcript outlived the run"
 
 # A login refused in one script's log.
 login_failed="Msg 18456, Level 14, State 1, Server $host\\DIDEVUR, Line 1|Login failed for user 'sa'."
@@ -100,9 +109,42 @@ STAND_IN_SQLCMD_END_BATCH=Temp.sql run
 expect_status 2 "$status" "batch killed"
 check_record "$(record)" 2
 expect_contains "$(record)" "paso fallido: Ejecutar RegSQL.BAT: terminó antes de tiempo, interrumpido desde fuera"
-[ "$(grep -c ': correcta' "$(record)")" = 4 ] || fail "runs after the kill recorded as good"
+[ "$(grep -c ': correcta' "$(record)")" = 5 ] || fail "runs after the kill recorded as good"
+expect_contains "$(record)" "instrucción RECONFIGURE: no consta en la transcripción del lote; no se ha ejecutado"
 expect_message "Ejecutar RegSQL.BAT: terminó antes de tiempo"
 expect_absent "$work/tools/RegSQL.BAT"
+
+# A statement line whose server message has severity 16: judged from the batch's transcript.
+new_installation
+STAND_IN_SQLCMD_FAIL="RECONFIGURE=Msg 5808, Level 16, State 1, Line 1|Ad hoc update to system catalogs is not supported." \
+  run
+expect_status 2 "$status" "-Q severity 16"
+check_record "$(record)" 2
+statement_error="Msg 5808, Level 16, State 1, Line 1: Ad hoc update to system catalogs is not supported."
+expect_contains "$(record)" "instrucción RECONFIGURE: error: $statement_error (estado 1)"
+expect_message "- instrucción RECONFIGURE: $statement_error"
+
+# NET START refused; NET START answering that the service runs already (the service stage has
+# just started it).
+new_installation
+STAND_IN_NET_START_ANSWER=denied run
+expect_status 2 "$status" "NET START denied"
+check_record "$(record)" 2
+expect_contains "$(record)" "orden NET START \"SQL Server (DIDEVUR)\": error: Error de sistema 5. Acceso denegado. (estado 2)"
+expect_message "- orden NET START \"SQL Server (DIDEVUR)\": Error de sistema 5. Acceso denegado."
+new_installation
+STAND_IN_NET_START_ANSWER=started run
+expect_status 0 "$status" "NET START already started"
+check_record "$(record)" 0
+expect_contains "$(record)" "orden NET START \"SQL Server (DIDEVUR)\": correcta (estado 2)"
+
+# A query tool that ends by a signal after a log without an error.
+new_installation
+STAND_IN_SQLCMD_ABORT=CrearUser.sql run
+expect_status 2 "$status" "query tool aborted"
+check_record "$(record)" 2
+expect_contains "$(record)" "registro ${TOOLS}CrearUser.Log: error: terminó por la señal 6 (señal 6)"
+expect_message "- CrearUser.sql: terminó por la señal 6"
 
 # The instance is not registered.
 new_installation
@@ -144,11 +186,12 @@ for set in default named; do
   # The default set does not use the password of the command line; it is still never shown.
   database=
   [ "$set" = named ] && database=Contabilidad
-  STAND_IN_SQLCMD_FAIL="user2.sql=Msg 102, Level 15, State 1, Line 1|Incorrect syntax near 'Empresa'.;Temp.sql=Msg 15118, Level 16, State 1, Line 1|Password 'ventas' or 'tortuga' is too simple." \
+  STAND_IN_SQLCMD_FAIL="user2.sql=Msg 102, Level 15, State 1, Line 1|Incorrect syntax near 'Empresa'.;Temp.sql=Msg 15118, Level 16, State 1, Line 1|Password 'ventas' or 'tortuga' is too simple.;RECONFIGURE=Msg 15118, Level 16, State 1, Line 1|Password 'girasol' is too simple." \
     run "srv01@$database@usr@ventas@"
   expect_status 2 "$status" "passwords ($set set)"
   expect_message "- user2.sql: Msg 102, Level 15, State 1, Line 1: Incorrect syntax near '****'."
   expect_contains "$(record)" "Password '****' or '****' is too simple."
+  expect_contains "$(record)" "instrucción RECONFIGURE: error: Msg 15118, Level 16, State 1, Line 1: Password '****' is too simple."
   for password in "${passwords[@]}"; do
     ! grep -q -- "$password" "$(record)" "$work/err.txt" || fail "$password shown ($set set)"
   done

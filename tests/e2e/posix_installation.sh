@@ -1,24 +1,15 @@
 # A temporary installation of the real POSIX program for the end-to-end tests: a work folder
-# with the stand-in query tool and a recording `net` on PATH, a program folder with its stored
+# with the stand-in query tool and the stand-in `net` on PATH, a program folder with its stored
 # scripts and a registry file that registers the instance, and helpers to run the program there
-# and check a finished run. The caller sets `program` and `stand_in` and sources lib.sh and
-# provisioning_lib.sh first.
+# and check a finished run. The caller sets `program`, `stand_in` and `stand_in_net` and sources
+# lib.sh and provisioning_lib.sh first.
 work=$(mktemp -d)
 trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 mkdir "$work/bin" "$work/tools"
 cp "$stand_in" "$work/bin/sqlcmd"
-# The service stage's start and the batch file's first line may run at the same time: each
-# call appends its record with one write. A stop takes a moment, so that a start that did not
-# wait for it would be recorded first.
-cat >"$work/bin/net" <<NET
-#!/bin/sh
-[ "\$1" = STOP ] && sleep 0.3
-record="== net"
-for a in "\$@"; do record="\$record
-[\$a]"; done
-printf '%s\\n' "\$record" >>"$work/net.txt"
-NET
-chmod +x "$work/bin/net"
+cp "$stand_in_net" "$work/bin/net"
+# Every run records its NET calls there, also the runs that a test starts itself.
+export STAND_IN_NET_RECORD=$work/net.txt
 host=$(uname -n)
 host=${host%%.*}
 APP=$work/app

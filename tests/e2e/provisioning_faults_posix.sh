@@ -24,6 +24,7 @@
 # | database name outside the ANSI code page      | clear error; nothing written, nothing run     |
 program=$1
 stand_in=$2
+stand_in_net=$3
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/provisioning_lib.sh"
 source "$(dirname "$0")/posix_installation.sh"
@@ -152,7 +153,9 @@ mv "$work/bin/sqlcmd" "$work/sqlcmd"
 PATH=/usr/bin:/bin run
 mv "$work/sqlcmd" "$work/bin/sqlcmd"
 expect_status 2 "$status" "query tool missing"
-[ "$(grep -c 'No se encuentra la orden «SQLcmd.EXE» en PATH.' "$work/err.txt")" = 13 ] ||
+record=$work/app/completar-instalacion.log
+[ "$(grep -c ': falta el registro' "$record")" = 11 ] &&
+  [ "$(grep -c ': error: terminó con el estado 127: No se encuentra la orden «SQLcmd.EXE» en PATH. (estado 127)' "$record")" = 2 ] ||
   fail "not every query-tool line was reported as not found"
 expect_contains "$work/net.txt" "[START]"
 expect_absent "$work/tools/RegSQL.BAT" "$work/tools"/user?.sql

@@ -11,6 +11,7 @@
 # | reads any more                    |                                                          |
 program=$1
 stand_in=$2
+stand_in_net=$3
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/provisioning_lib.sh"
 source "$(dirname "$0")/posix_installation.sh"

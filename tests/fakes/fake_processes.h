@@ -1,5 +1,5 @@
 // Recording Processes: every started command line, and processes that run for a given number of
-// polls.
+// polls; a transcript is created empty, or written by the test.
 #pragma once
 
 #include <chrono>
@@ -31,6 +31,16 @@ class FakeProcesses : public Processes {
     return std::make_unique<FakeProcess>(runs.back());
   }
 
+  // Writes `transcript` into the transcript file at once, as if the run had written it.
+  std::unique_ptr<Process> StartWithTranscript(const std::string& command_line,
+                                               const std::string& transcript_path) override {
+    transcript_paths.push_back(transcript_path);
+    std::unique_ptr<Process> process = Start(command_line);
+    OpenFile(transcript_path, "wb", FileAccess::kOwnerOnly);
+    if (on_transcript) on_transcript(transcript_path);
+    return process;
+  }
+
   // How many polls each started process stays running.
   int polls_while_running = 0;
   bool fail_starts = false;
@@ -38,6 +48,9 @@ class FakeProcesses : public Processes {
   bool end_abnormally = false;
   // Called with each command line before it is started (for instance to look at files).
   std::function<void(const std::string&)> on_start;
+  // Called with the transcript's path once it exists, to write what the run would have written.
+  std::function<void(const std::string&)> on_transcript;
+  std::vector<std::string> transcript_paths;
   std::deque<FakeRun> runs;  // a deque keeps the references that the processes hold
 
  private:

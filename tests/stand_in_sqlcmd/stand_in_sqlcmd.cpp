@@ -13,8 +13,11 @@
 //                            (how the tests read the login scripts that the program removes)
 //   STAND_IN_SQLCMD_FAIL     "SCRIPT=TEXT;SCRIPT=TEXT...": for an input script of that file name,
 //                            TEXT goes into the log as the real tool writes an error, each "|"
-//                            a line break, and the exit status is 1
+//                            a line break, and the exit status is 1; for a -Q statement given
+//                            as SCRIPT, TEXT goes to standard output
 //   STAND_IN_SQLCMD_NO_LOG   "SCRIPT;SCRIPT...": for these input scripts no log is written
+//   STAND_IN_SQLCMD_ABORT    "SCRIPT;SCRIPT...": after a good log, the tool ends by abort()
+//                            (SIGABRT on POSIX), as a tool killed half-way does
 //   STAND_IN_SQLCMD_END_BATCH  file name of an input script: after its log, the batch that runs
 //                            the tool is ended from outside, as a closed console ends it
 //   STAND_IN_SQLCMD_LOG_FORM "SCRIPT=FORM;SCRIPT=FORM...": the form of that input script's log:
@@ -25,6 +28,7 @@
 //                            leaves it) or huge (UTF-8, then a sparse tail to 3 GB)
 #include "stand_in_sqlcmd.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -153,7 +157,13 @@ int Run(const std::vector<std::string>& arguments) {
   std::ostringstream head;
   head << kBanner << "\r\nServer: " << OptionValue(arguments, 'S')
        << "\r\nLogin: " << OptionValue(arguments, 'U') << "\r\nInput: " << input << "\r\n";
-  const std::string error = input.empty() ? std::string() : ErrorFor(input);
+  const std::string statement = OptionValue(arguments, 'Q');
+  const std::string error = !input.empty() ? ErrorFor(input) : ErrorFor(statement);
+  if (input.empty() && !statement.empty()) {
+    // The console stream writes its own line ends (CR LF on Windows).
+    for (const std::string& line : Split(error, '\n'))
+      std::cout << line.substr(0, line.find('\r')) << '\n';
+  }
   const std::string form = ValueFor("STAND_IN_SQLCMD_LOG_FORM", input);
   const std::string report = InForm(
       head.str(), input_missing ? "Sqlcmd: '" + input + "': Invalid filename.\r\n" : error, form);
@@ -169,6 +179,7 @@ int Run(const std::vector<std::string>& arguments) {
     if (!input.empty()) out << "input: " << (input_missing ? "missing" : "exists") << '\n';
     if (!log.empty()) out << "log: " << (log_created ? "created" : "not created") << '\n';
   }
+  if (Listed("STAND_IN_SQLCMD_ABORT", input)) std::abort();
   if (Listed("STAND_IN_SQLCMD_END_BATCH", input)) EndCaller();
   if (input_missing) {
     std::cerr << "Sqlcmd: '" << input << "': Invalid filename.\n";

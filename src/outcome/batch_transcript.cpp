@@ -1,0 +1,233 @@
+#include "outcome/batch_transcript.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "base/text.h"
+#include "base/whole_number.h"
+#include "platform/byte_reader.h"
+#include "platform/platform.h"
+
+namespace completar {
+
+namespace {
+
+// The query tool's statement lines print a few lines; a larger transcript is not read whole.
+constexpr std::size_t kTranscriptLimit = 16 * 1024 * 1024;
+
+// NET HELPMSG 2182, "The requested service has already been started." (Spanish: "El servicio
+// solicitado ya ha sido iniciado."). It is also NET START's answer while the service is in a
+// pending state (Microsoft KB Q139057), as it is while the service stage's own start, which is
+// not waited for, is still under way.
+constexpr int kAlreadyStarted = 2182;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Runs of blanks as one blank, none at either end.
+std::string WithSingleBlanks(std::string_view text) {
+  std::string result;
+  for (const char c : text) {
+    if (!IsBlank(c)) {
+      result += c;
+    } else if (!result.empty() && result.back() != ' ') {
+      result += ' ';
+    }
+  }
+  if (!result.empty() && result.back() == ' ') result.pop_back();
+  return result;
+}
+
+// "<prompt>><command line>", as the interpreter echoes a line before running it.
+bool IsEchoOf(const std::string& line, const std::string& command) {
+  return line.size() > command.size() && line.ends_with(command) &&
+         line[line.size() - command.size() - 1] == '>';
+}
+
+// The number that `line` holds between `prefix` and `suffix`, and nothing else.
+std::optional<int> NumberBetween(std::string_view line, std::string_view prefix,
+                                 std::string_view suffix) {
+  if (!line.starts_with(prefix) || !line.ends_with(suffix) ||
+      line.size() <= prefix.size() + suffix.size()) {
+    return std::nullopt;
+  }
+  return ParseWholeNumber<int>(
+      line.substr(prefix.size(), line.size() - prefix.size() - suffix.size()));
+}
+
+std::optional<CommandEnd> ParseCommandEnd(std::string_view line) {
+  if (!line.starts_with(kCommandEndMark)) return std::nullopt;
+  line.remove_prefix(std::string_view(kCommandEndMark).size());
+  if (const auto status = NumberBetween(line, kCommandEndStatus, "")) {
+    return CommandEnd{CommandEnd::Kind::kExited, *status};
+  }
+  if (const auto signal = NumberBetween(line, kCommandEndSignal, "")) {
+    return CommandEnd{CommandEnd::Kind::kSignalled, *signal};
+  }
+  return std::nullopt;
+}
+
+// NET's report of a failed system call, in English and Spanish:
+//   "System error 5 has occurred." (github.com/dotnet/dotnet-docker/issues/1010)
+//   "Error de sistema 5." (the Spanish Windows's form, quoted in public READMEs)
+// followed, after a blank line, by the system's text ("Access is denied." / "Acceso denegado.").
+bool IsSystemError(std::string_view line) {
+  return NumberBetween(line, "System error ", " has occurred.") ||
+         NumberBetween(line, "Error de sistema ", ".");
+}
+
+// The number after "NET HELPMSG " in a line such as "More help is available by typing NET
+// HELPMSG 2182." / "Puede obtener más ayuda con el comando NET HELPMSG 2182.".
+std::optional<int> HelpMessageNumber(std::string_view line) {
+  constexpr std::string_view kHelp = "NET HELPMSG ";
+  const std::size_t at = FindIgnoreCase(line, kHelp);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string_view number = line.substr(at + kHelp.size());
+  std::size_t digits = 0;
+  while (digits < number.size() && number[digits] >= '0' && number[digits] <= '9') ++digits;
+  return ParseWholeNumber<int>(number.substr(0, digits));
+}
+
+LogVerdict Failure(std::string error) { return {LogVerdict::Kind::kError, std::move(error)}; }
+
+std::string LastNonBlankLine(std::string_view text) {
+  std::string last;
+  for (const std::string& line : SplitLines(text)) {
+    if (std::string trimmed = Trim(line); !trimmed.empty()) last = std::move(trimmed);
+  }
+  return last;
+}
+
+// A command that ended by a signal, or with a status other than 0, quoting the last line that it
+// wrote (the interpreter's own "No se encuentra la orden ..." for one that was not found).
+std::optional<LogVerdict> FailedEnd(const CommandOutput& output) {
+  if (output.end.kind == CommandEnd::Kind::kSignalled) {
+    return Failure("terminó por la señal " + std::to_string(output.end.number));
+  }
+  if (output.end.kind != CommandEnd::Kind::kExited || output.end.number == 0) return std::nullopt;
+  const std::string last = LastNonBlankLine(output.text);
+  return Failure("terminó con el estado " + std::to_string(output.end.number) +
+                 (last.empty() ? "" : ": " + last));
+}
+
+// The verdict for a command that was not run, or whose transcript could not be read.
+std::optional<LogVerdict> WithoutOutput(const CommandOutput& output) {
+  if (!output.unreadable.empty())
+    return LogVerdict{LogVerdict::Kind::kUnreadable, output.unreadable};
+  if (!output.ran) return LogVerdict{LogVerdict::Kind::kMissing, {}};
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string CommandEnd::RecordText() const {
+  switch (kind) {
+    case Kind::kExited:
+      return " (" + std::string(kCommandEndStatus) + std::to_string(number) + ")";
+    case Kind::kSignalled:
+      return " (" + std::string(kCommandEndSignal) + std::to_string(number) + ")";
+    case Kind::kUnknown:
+      break;
+  }
+  return {};
+}
+
+std::vector<CommandOutput> SplitTranscript(std::string_view transcript,
+                                           const std::vector<std::string>& command_lines) {
+  std::vector<std::string> echoes;
+  for (const std::string& line : command_lines) {
+    echoes.push_back(WithSingleBlanks(ReplaceIgnoreCase(line, "%%", "%")));
+  }
+  std::vector<CommandOutput> outputs(command_lines.size());
+  std::size_t next = 0;                // the first command whose echo has not come yet
+  std::optional<std::size_t> current;  // the command whose output the lines are
+  std::vector<std::string> lines = SplitLines(transcript);
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();  // after the last line end
+  for (const std::string& line : lines) {
+    const std::string plain = WithSingleBlanks(line);
+    bool echo = false;
+    for (std::size_t i = next; i < echoes.size() && !echo; ++i) {
+      if (!IsEchoOf(plain, echoes[i])) continue;
+      echo = true;
+      current = i;
+      next = i + 1;
+      outputs[i].ran = true;
+    }
+    if (echo || !current) continue;
+    // The interpreter writes its line after the command has ended: the last one counts.
+    if (const std::optional<CommandEnd> end = ParseCommandEnd(line)) {
+      outputs[*current].end = *end;
+    } else {
+      outputs[*current].text += line + "\n";
+    }
+  }
+  return outputs;
+}
+
+std::vector<CommandOutput> ReadTranscript(const std::string& path,
+                                          const std::vector<std::string>& command_lines) {
+  std::error_code missing;
+  if (!std::filesystem::exists(PathFromUtf8(path), missing)) {
+    return std::vector<CommandOutput>(command_lines.size());
+  }
+  std::string reason;
+  try {
+    ByteReader file(path);
+    std::string bytes(kTranscriptLimit + 1, '\0');
+    bytes.resize(file.Read(bytes));
+    if (bytes.size() <= kTranscriptLimit) {
+      return SplitTranscript(ConsoleOutputToUtf8(bytes), command_lines);
+    }
+    reason = "la transcripción del lote pasa de 16 MB";
+  } catch (const std::exception& e) {
+    reason = e.what();
+  }
+  std::vector<CommandOutput> unreadable(command_lines.size());
+  for (CommandOutput& output : unreadable) output.unreadable = reason;
+  return unreadable;
+}
+
+LogVerdict JudgeServiceStart(const CommandOutput& output) {
+  if (const auto verdict = WithoutOutput(output)) return *verdict;
+  std::vector<std::string> lines;
+  for (const std::string& line : SplitLines(output.text)) {
+    if (std::string text = Trim(line); !text.empty()) lines.push_back(std::move(text));
+  }
+  bool already_started = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (IsSystemError(lines[i])) {
+      return Failure(i + 1 < lines.size() ? lines[i] + " " + lines[i + 1] : lines[i]);
+    }
+    const std::optional<int> help = HelpMessageNumber(lines[i]);
+    if (!help) continue;
+    if (*help != kAlreadyStarted) {
+      std::string answer;
+      for (std::size_t j = 0; j < i; ++j) answer += lines[j] + " ";
+      return Failure(answer + "(NET HELPMSG " + std::to_string(*help) + ")");
+    }
+    already_started = true;
+  }
+  // NET ends with status 2 after the 2182 answer.
+  if (already_started && output.end.kind == CommandEnd::Kind::kExited) return {};
+  return FailedEnd(output).value_or(LogVerdict{});
+}
+
+LogVerdict JudgeStatement(const CommandOutput& output) {
+  if (const auto verdict = WithoutOutput(output)) return *verdict;
+  LogVerdict verdict = JudgeQueryToolOutput(output.text);
+  if (verdict.kind != LogVerdict::Kind::kGood) return verdict;
+  return FailedEnd(output).value_or(verdict);
+}
+
+LogVerdict WithCommandEnd(LogVerdict verdict, const CommandEnd& end) {
+  if (verdict.kind != LogVerdict::Kind::kGood) return verdict;
+  if (end.kind == CommandEnd::Kind::kSignalled) {
+    return Failure("terminó por la señal " + std::to_string(end.number));
+  }
+  if (end.kind == CommandEnd::Kind::kExited && end.number != 0) {
+    return Failure("terminó con el estado " + std::to_string(end.number) +
+                   " y su registro no dice por qué");
+  }
+  return verdict;
+}
+
+}  // namespace completar
