@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -69,6 +70,12 @@ void InstallEndingHandlers(std::function<void(const std::string& cause)> end_run
 void RestoreSignalsForChild() noexcept {
   ::sigprocmask(SIG_SETMASK, &initial_mask, nullptr);
   ::sigaction(SIGPIPE, &initial_pipe_action, nullptr);
+}
+
+void EndWithParent(pid_t parent) noexcept {
+  // The parent may have died between the fork and here: then the child has a new parent, and
+  // the signal would never come.
+  if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(128 + SIGKILL);
 }
 
 }  // namespace completar

@@ -84,19 +84,21 @@ UniqueHandle OpenHandle(const std::string& path, const std::wstring& wide_path,
 
 // A new file in place of whatever had the name: a link or file planted there is removed, not
 // followed (DeleteFileW removes a link itself), and a name taken again meanwhile makes
-// CREATE_NEW fail.
-UniqueHandle CreateOwnerOnly(const std::string& path, const std::wstring& wide_path) {
+// CREATE_NEW fail. Owner-only, or with the permissions that the folder gives its files.
+UniqueHandle CreateFresh(const std::string& path, const std::wstring& wide_path, bool owner_only) {
   if (!DeleteFileW(wide_path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND &&
       GetLastError() != ERROR_PATH_NOT_FOUND) {
     throw LastWin32Error("reemplazar el archivo", path);
   }
-  const auto descriptor = OwnerOnlySecurityDescriptor();
+  UniqueLocalMemory<void> descriptor;
+  if (owner_only) descriptor = OwnerOnlySecurityDescriptor();
   SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor.get(), FALSE};
   // Shared for reading only: while it is open, nobody else can write, rename or remove it.
   UniqueHandle file =
       OpenHandle(path, wide_path,
                  {GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW,
-                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, &attributes});
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                  owner_only ? &attributes : nullptr});
   CheckOpened(file.get(), path, {.single_link = true, .own = true});
   return file;
 }
@@ -125,9 +127,9 @@ FileHandle OpenFile(const std::string& path, const char* mode, FileAccess access
   const std::wstring wide_path = Utf8ToUtf16(path);
   const bool read = mode[0] == 'r';
   const bool append = mode[0] == 'a';
-  UniqueHandle handle = access == FileAccess::kOwnerOnly
-                            ? CreateOwnerOnly(path, wide_path)
-                            : OpenShared(path, wide_path, read, append);
+  UniqueHandle handle = access == FileAccess::kShared
+                            ? OpenShared(path, wide_path, read, append)
+                            : CreateFresh(path, wide_path, access == FileAccess::kOwnerOnly);
   const int flags = (read ? _O_RDONLY : 0) | (append ? _O_APPEND : 0);
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), flags);
   if (fd == -1) {

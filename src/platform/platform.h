@@ -259,6 +259,9 @@ enum class FileAccess {
   // that name has been removed, so that nothing planted there beforehand is written through.
   // POSIX 0600; Windows owner, Administrators, SYSTEM.
   kOwnerOnly,
+  // A new file as for kOwnerOnly, for a copy that others read: POSIX 0644 whatever the umask,
+  // Windows the permissions that the folder gives its files.
+  kFresh,
 };
 
 // Opens a file with a UTF-8 path and a stdio mode: "rb" (read), "wb" (write from empty) or "a+b"

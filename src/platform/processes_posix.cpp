@@ -125,10 +125,13 @@ std::unique_ptr<Process> PosixProcesses::Start(const std::string& command_line) 
   ChildGroups& children = Children();
   const std::lock_guard lock(children.mutex);
   if (children.stopping) throw std::runtime_error("La ejecución se está interrumpiendo.");
+  // Started from the main thread, which lives as long as the program: the child ends with it.
+  const pid_t parent = ::getpid();
   const pid_t child = ::fork();
   if (child < 0) throw OsError("ejecutar", arguments[0], LastRuntimeError());
   if (child == 0) {
     ::setpgid(0, 0);
+    EndWithParent(parent);
     RestoreSignalsForChild();
     ::_exit(RunCommandLines(lines));
   }

@@ -5,6 +5,7 @@
 
 #include "base/whole_number.h"
 #include "common/bas_common.h"
+#include "common/published_copy.h"
 #include "common/sql_quoting.h"
 #include "discovery/sql_instalado.h"
 #include "outcome/query_tool_log.h"
@@ -81,8 +82,11 @@ class MainStage {
   // A line of the batch file that runs the query tool: over a script, with its log, or over a
   // statement, which leaves no log.
   struct QueryToolRun {
-    std::string script_or_statement;
-    std::string log;  // empty for a statement
+    std::string script_or_statement;  // as the record names it
+    // The log as the query tool writes it, in the private folder, where nobody else can touch it
+    // before it is judged; empty for a statement.
+    std::string log;
+    std::string published_log;  // its copy in the output folder, where people look for it
   };
 
   void WriteScriptSteps() {
@@ -104,7 +108,7 @@ class MainStage {
     for (const char* statement : {"EXEC SP_CONFIGURE 'USER OPTION',64", "RECONFIGURE"}) {
       if (TryStep(report_, std::string("Escribir en RegSQL.BAT la instrucción ") + statement,
                   [&] { batch_.AddStatementLine(working_.login, statement); })) {
-        runs_.push_back({statement, ""});
+        runs_.push_back({statement, "", ""});
       }
     }
     ShowStatus(window_, "Configurando " + working_.database);
@@ -119,9 +123,10 @@ class MainStage {
     for (int i = 1; i <= kLoginScriptCount; ++i) {
       if (!LoginScriptHasPassword(i, working_.database, context_.settings)) continue;
       // Without a private folder the batch file was never created, which is reported already.
+      // The record names the script, not its path: the private folder is gone after the run.
       TryStep([&] {
         ScriptLine(batch_.secrets_folder() + LoginScriptName(i),
-                   "user" + std::to_string(i) + ".Log");
+                   "user" + std::to_string(i) + ".Log", LoginScriptName(i));
       });
     }
   }
@@ -130,17 +135,20 @@ class MainStage {
     return program_folder_ + kPathSeparator + name;
   }
 
-  void ScriptLine(const std::string& input_path, const std::string& log_name) {
-    const std::string log_path = batch_.output_folder() + log_name;
+  void ScriptLine(const std::string& input_path, const std::string& log_name,
+                  const std::string& script_as_recorded) {
+    QueryToolRun run{script_as_recorded, "", batch_.output_folder() + log_name};
     if (TryStep(report_,
-                "Escribir en RegSQL.BAT la línea de " + std::string(FileNameOf(input_path)),
-                [&] { batch_.AddScriptLine(working_.login, input_path, log_path); })) {
-      runs_.push_back({input_path, log_path});
+                "Escribir en RegSQL.BAT la línea de " + std::string(FileNameOf(input_path)), [&] {
+                  run.log = batch_.secrets_folder() + log_name;
+                  batch_.AddScriptLine(working_.login, input_path, run.log);
+                })) {
+      runs_.push_back(run);
     }
   }
 
   void StoredScriptLine(const std::string& script, const std::string& log_name) {
-    ScriptLine(InProgramFolder(script), log_name);
+    ScriptLine(InProgramFolder(script), log_name, InProgramFolder(script));
   }
 
   // A copy of a stored script that first selects the database, and the line that runs it.
@@ -153,22 +161,28 @@ class MainStage {
     StoredScriptLine(copy, log_name);
   }
 
-  // A log left from an earlier run must never pass for one of this run.
+  // A log that people find in the output folder is this run's: an older one goes before the
+  // batch runs, so that a run that leaves no log, or is cut short, leaves none there.
   void RemoveOldLogs() {
     for (const QueryToolRun& run : runs_) {
       if (run.log.empty()) continue;
-      TryStep(report_, "Borrar el registro anterior " + run.log,
-              [&] { std::filesystem::remove(PathFromUtf8(run.log)); });
+      TryStep(report_, "Borrar el registro anterior " + run.published_log,
+              [&] { std::filesystem::remove(PathFromUtf8(run.published_log)); });
     }
   }
 
+  // Each log is judged where only this run could write it; only then is its copy published.
   void JudgeRuns() {
     for (const QueryToolRun& run : runs_) {
       if (run.log.empty()) {
         report_.StatementNotJudged(run.script_or_statement);
-      } else {
-        report_.QueryToolRunJudged(run.script_or_statement, run.log, JudgeQueryToolLog(run.log));
+        continue;
       }
+      const LogVerdict verdict = JudgeQueryToolLog(run.log);
+      report_.QueryToolRunJudged(run.script_or_statement, run.published_log, verdict);
+      if (verdict.kind == LogVerdict::Kind::kMissing) continue;
+      TryStep(report_, "Publicar el registro de la herramienta " + run.published_log,
+              [&] { PublishCopy(run.log, run.published_log); });
     }
   }
 

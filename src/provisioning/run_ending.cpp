@@ -25,7 +25,7 @@ RunEnding& Ending() {
 void RemoveListed(RunEnding& ending) noexcept {
   for (auto it = ending.secret_files.rbegin(); it != ending.secret_files.rend(); ++it) {
     std::error_code ignored;
-    std::filesystem::remove(PathFromUtf8(*it), ignored);
+    std::filesystem::remove_all(PathFromUtf8(*it), ignored);
   }
   ending.secret_files.clear();
 }

@@ -10,12 +10,13 @@
 
 namespace completar {
 
-// Lists a file (or a folder, once its files are gone) that holds passwords of this run. Called
-// before the file is created, so that no moment exists when it is on disk and not listed.
+// Lists a file, or a folder of this run's own, that holds passwords of this run. Called before
+// it is created, so that no moment exists when it is on disk and not listed.
 void AddSecretFile(const std::string& path);
 
-// Removes every listed file and folder, the latest first, and forgets them: a file that does
-// not exist, or cannot be removed, does not stop the others. Safe from any thread.
+// Removes every listed file and folder (a folder with whatever it holds: the query tool's logs
+// too), the latest first, and forgets them: a file that does not exist, or cannot be removed,
+// does not stop the others. Safe from any thread.
 void RemoveSecretFiles() noexcept;
 
 // Where an interrupted run writes its last line (the run record); nothing by default.

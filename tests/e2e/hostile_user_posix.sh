@@ -121,7 +121,7 @@ for case in "$shared/Bases.TXT 2" "$shared/RegSQL.BAT 0" "$shared/user2.sql 0" \
   COMPLETAR_ON_ERROR=ignore run "Ruta:$shared"
   [ "$status" != 124 ] || fail "a pipe at $pipe: still running after $RUN_LIMIT s"
   expect_status "${case##* }" "$status" "a pipe at $pipe"
-  expect_contains "$work/record.txt" "[$shared/user5.Log]"
+  expect_contains "$shared/user5.Log" "sqlcmd stand-in"
 done
 expect_contains "$work/err.txt" "Temp.sql» no es un archivo normal"
 echo "hostile user: ok"

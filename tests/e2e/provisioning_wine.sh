@@ -61,6 +61,7 @@ else
 fi
 TOOLS="$tools_folder\\"
 SEP='\'
+password_from() { echo -P; }  # cmd.exe passes the batch line's -P as it stands
 trap 'remove_keys; remove_folders; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 
 # new_installation [VIEW [LOGIN_MODE]]: a fresh program folder, and the instance registered only in

@@ -4,7 +4,10 @@
 // does, when the -i script is missing.
 //
 //   STAND_IN_SQLCMD_RECORD   file to which every call appends "== call", one "[argument]" line
-//                            per argument, then "input: exists|missing" when -i is given and
+//                            per argument but -P and its value, then "password (-P): [value]"
+//                            for a -P, "password (SQLCMDPASSWORD): [value]" for a password in
+//                            that environment variable (as the POSIX batch interpreter hands it
+//                            over), "input: exists|missing" when -i is given and
 //                            "log: created|not created" when -o is given
 //   STAND_IN_SQLCMD_CAPTURE  file to which the batch file is copied at the first call whose -i
 //                            script lies beside a RegSQL.BAT (how the tests keep the batch file
@@ -17,12 +20,18 @@
 //   STAND_IN_SQLCMD_NO_LOG   "SCRIPT;SCRIPT...": for these input scripts no log is written
 //   STAND_IN_SQLCMD_END_BATCH  file name of an input script: after its log, the batch that runs
 //                            the tool is ended from outside, as a closed console ends it
+//   STAND_IN_SQLCMD_PAUSE    "SCRIPT=FILE": for an input script of that file name, the tool
+//                            writes its process id to FILE before anything else and goes on
+//                            only once FILE is gone (two minutes at most): a test can look at,
+//                            or kill, a run while the tool runs
 #include "stand_in_sqlcmd.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "stand_in_sqlcmd/end_caller.h"
 
@@ -82,16 +91,47 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return parts;
 }
 
-// The error that STAND_IN_SQLCMD_FAIL gives this input script, with CR LF line breaks.
-std::string ErrorFor(const std::string& input) {
-  for (const std::string& entry : Split(EnvironmentValue("STAND_IN_SQLCMD_FAIL"), ';')) {
+// The VALUE that a variable of "SCRIPT=VALUE;SCRIPT=VALUE..." gives this input script.
+std::string ValueFor(const char* variable, const std::string& input) {
+  for (const std::string& entry : Split(EnvironmentValue(variable), ';')) {
     const std::size_t equals = entry.find('=');
-    if (equals == std::string::npos || entry.substr(0, equals) != FileNameOf(input)) continue;
-    std::string text;
-    for (const std::string& line : Split(entry.substr(equals + 1), '|')) text += line + "\r\n";
-    return text;
+    if (equals != std::string::npos && entry.substr(0, equals) == FileNameOf(input)) {
+      return entry.substr(equals + 1);
+    }
   }
   return {};
+}
+
+// The error that STAND_IN_SQLCMD_FAIL gives this input script, with CR LF line breaks.
+std::string ErrorFor(const std::string& input) {
+  std::string text;
+  for (const std::string& line : Split(ValueFor("STAND_IN_SQLCMD_FAIL", input), '|')) {
+    text += line + "\r\n";
+  }
+  return text;
+}
+
+void PauseIfAsked(const std::string& input) {
+  const std::string file = ValueFor("STAND_IN_SQLCMD_PAUSE", input);
+  if (file.empty()) return;
+  WriteFile(PathOf(file), std::to_string(ProcessId()) + "\n");
+  for (int tries = 0; tries < 2400 && std::filesystem::exists(PathOf(file)); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+// The arguments without -P and its value, which go to `passwords` as "(-P): [value]".
+std::vector<std::string> WithoutPassword(const std::vector<std::string>& arguments,
+                                         std::vector<std::string>& passwords) {
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "-P" && i + 1 < arguments.size()) {
+      passwords.push_back("(-P): [" + arguments[++i] + "]");
+    } else {
+      rest.push_back(arguments[i]);
+    }
+  }
+  return rest;
 }
 
 bool Listed(const char* variable, const std::string& input) {
@@ -106,6 +146,7 @@ bool Listed(const char* variable, const std::string& input) {
 int Run(const std::vector<std::string>& arguments) {
   std::cout << kBanner << '\n';
   const std::string input = OptionValue(arguments, 'i');
+  PauseIfAsked(input);
   const std::string capture = EnvironmentValue("STAND_IN_SQLCMD_CAPTURE");
   if (!capture.empty() && !input.empty()) CaptureOnce(input, capture);
   const std::string log = OptionValue(arguments, 'o');
@@ -128,7 +169,13 @@ int Run(const std::vector<std::string>& arguments) {
   if (!record_file.empty()) {
     std::ofstream out(PathOf(record_file), std::ios::binary | std::ios::app);
     out << "== call\n";
-    for (const std::string& argument : arguments) out << '[' << argument << "]\n";
+    std::vector<std::string> passwords;
+    for (const std::string& argument : WithoutPassword(arguments, passwords)) {
+      out << '[' << argument << "]\n";
+    }
+    const std::string from_environment = EnvironmentValue("SQLCMDPASSWORD");
+    if (!from_environment.empty()) passwords.push_back("(SQLCMDPASSWORD): [" + from_environment + "]");
+    for (const std::string& password : passwords) out << "password " << password << '\n';
     if (!input.empty()) out << "input: " << (input_missing ? "missing" : "exists") << '\n';
     if (!log.empty()) out << "log: " << (log_created ? "created" : "not created") << '\n';
   }
