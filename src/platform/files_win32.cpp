@@ -1,4 +1,3 @@
-#include <aclapi.h>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -20,30 +19,6 @@ struct Expectations {
   bool single_link = false;
   bool own = false;
 };
-
-// The account that new objects of this process belong to (an elevated administrator's files
-// belong to Administrators).
-bool OwnedByThisAccount(HANDLE file) {
-  PSID owner = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
-                      nullptr, &descriptor) != ERROR_SUCCESS) {
-    return false;
-  }
-  const UniqueLocalMemory<void> descriptor_owner(descriptor);
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
-  const UniqueHandle token_owner(token);
-  for (const TOKEN_INFORMATION_CLASS kind : {TokenOwner, TokenUser}) {
-    DWORD size = 0;
-    GetTokenInformation(token, kind, nullptr, 0, &size);
-    std::vector<unsigned char> information(size);
-    if (!GetTokenInformation(token, kind, information.data(), size, &size)) continue;
-    // TOKEN_OWNER and TOKEN_USER both begin with the SID's address.
-    if (EqualSid(*reinterpret_cast<PSID*>(information.data()), owner)) return true;
-  }
-  return false;
-}
 
 void CheckOpened(HANDLE file, const std::string& path, Expectations expected) {
   if (GetFileType(file) != FILE_TYPE_DISK) throw RefusedPath(path, "no es un archivo normal");

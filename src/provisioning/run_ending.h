@@ -22,10 +22,10 @@ void RemoveSecretFiles() noexcept;
 // Where an interrupted run writes its last line (the run record); nothing by default.
 void SetInterruptionRecorder(std::function<void(const std::string& line)> recorder);
 
-// For an interrupted run, from any thread, right before the process ends: stops the run's
-// processes, removes the secret files and records the cause. From then on the run can list no
-// further secret file (AddSecretFile waits for the end of the process).
-void EndInterruptedRun(std::string_view cause,
-                       const std::function<void()>& stop_processes) noexcept;
+// For an interrupted run, from any thread, right before the process ends: stops what the run
+// still has going (`stop_work`: its processes, a registry file half written), removes the secret
+// files and records the cause. From then on the run can list no further secret file
+// (AddSecretFile waits for the end of the process).
+void EndInterruptedRun(std::string_view cause, const std::function<void()>& stop_work) noexcept;
 
 }  // namespace completar
