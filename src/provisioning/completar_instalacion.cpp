@@ -162,16 +162,20 @@ class MainStage {
   }
 
   // A log that people find in the output folder is this run's: an older one goes before the
-  // batch runs, so that a run that leaves no log, or is cut short, leaves none there.
+  // batch runs, so that a run that is cut short leaves none there.
   void RemoveOldLogs() {
     for (const QueryToolRun& run : runs_) {
-      if (run.log.empty()) continue;
-      TryStep(report_, "Borrar el registro anterior " + run.published_log,
-              [&] { std::filesystem::remove(PathFromUtf8(run.published_log)); });
+      if (!run.log.empty()) RemovePublishedLog(run);
     }
   }
 
-  // Each log is judged where only this run could write it; only then is its copy published.
+  void RemovePublishedLog(const QueryToolRun& run) {
+    TryStep(report_, "Borrar el registro anterior " + run.published_log,
+            [&] { std::filesystem::remove(PathFromUtf8(run.published_log)); });
+  }
+
+  // Each log is judged where only this run could write it; only then is its copy published in
+  // place of whatever has that name now. Where the run left no log, nothing stays under its name.
   void JudgeRuns() {
     for (const QueryToolRun& run : runs_) {
       if (run.log.empty()) {
@@ -180,9 +184,12 @@ class MainStage {
       }
       const LogVerdict verdict = JudgeQueryToolLog(run.log);
       report_.QueryToolRunJudged(run.script_or_statement, run.published_log, verdict);
-      if (verdict.kind == LogVerdict::Kind::kMissing) continue;
-      TryStep(report_, "Publicar el registro de la herramienta " + run.published_log,
-              [&] { PublishCopy(run.log, run.published_log); });
+      if (verdict.kind == LogVerdict::Kind::kMissing) {
+        RemovePublishedLog(run);
+      } else {
+        TryStep(report_, "Publicar el registro de la herramienta " + run.published_log,
+                [&] { PublishCopy(run.log, run.published_log); });
+      }
     }
   }
 

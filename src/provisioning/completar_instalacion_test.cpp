@@ -217,6 +217,7 @@ TEST_F(SequenceTest, WhatOthersDoInTheOutputFolderChangesNoJudgement) {
   EXPECT_FALSE(fs::is_symlink(tools_ / "user3.Log"));
   EXPECT_EQ(ReadFileBytes(tools_ / "user3.Log"), "Done.\r\n");
   EXPECT_EQ(ReadFileBytes(program_ / "victim"), "victim");
+  EXPECT_FALSE(fs::exists(tools_ / "user2.Log"));
 }
 
 // A login refused in one script's log, a log that is not written and an old log that is removed
