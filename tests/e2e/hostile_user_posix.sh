@@ -193,7 +193,8 @@ wait "$runner"
 # its replace): the batch run ends with the program; the next run removes what was left.
 shared_installation
 start_paused
-program_pid=$(ps -o ppid= -p "$(ps -o ppid= -p "$tool")")
+parent_of() { ps -o ppid= -p "$1" | tr -d ' '; }
+program_pid=$(parent_of "$(parent_of "$tool")")  # the tool's parent is the batch run's process
 kill -9 "$program_pid"
 timeout 5 sh -c "while kill -0 $tool 2>/dev/null; do sleep 0.05; done" ||
   fail "the query tool runs on after the program was killed"
