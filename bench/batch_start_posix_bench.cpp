@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     Write(root / "app" / "registry.reg",
           "Windows Registry Editor Version 5.00\r\n\r\n"
           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Microsoft SQL Server\\DIDEVUR\\MSSQLServer\\"
-          "CurrentVersion]\r\n\"CurrentVersion\"=\"10.50.1600.1\"\r\n\r\n"
+          "CurrentVersion]\r\n\"CurrentVersion\"=\"10.0.1600.22\"\r\n\r\n"
           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Microsoft SQL Server\\100\\Tools\\Setup]\r\n"
           "\"SQLPath\"=\"" +
               (root / "tools").string() +

@@ -83,8 +83,9 @@ add_stored_scripts "$app"
 cp build/windows/completar-instalacion.exe build/windows/completar-instalacion.ini "$app/"
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 key='HKLM\SOFTWARE\Microsoft\Microsoft SQL Server'
+# A 2008 instance, whose login mode lives under MSSQL10.DIDEVUR.
 wine reg add "$key\\DIDEVUR\\MSSQLServer\\CurrentVersion" /v CurrentVersion /t REG_SZ \
-  /d 10.50.1600.1 /f >/dev/null 2>&1
+  /d 10.0.1600.22 /f >/dev/null 2>&1
 wine reg add "$key\\100\\Tools\\Setup" /v SQLPath /t REG_SZ /d "$(windows_path "$tools")" /f \
   >/dev/null 2>&1
 wine reg add "$key\\MSSQL10.DIDEVUR\\MSSQLServer" /v LoginMode /t REG_SZ /d 1 /f >/dev/null 2>&1

@@ -75,7 +75,8 @@ add_test(NAME sql_instalado.wine_registry.add_tools_folder
          COMMAND ${REG} add "${SQL_SERVER_KEY}\\100\\Tools\\Setup"
                  /v SQLPath /t REG_SZ /d "${TOOLS_FOLDER}" /f /reg:64)
 add_test(NAME sql_instalado.wine_registry
-         COMMAND sql_instalado_probe True "${INSTANCE_FOLDER}" "${TOOLS_FOLDER}" 64)
+         COMMAND sql_instalado_probe True "${INSTANCE_FOLDER}" "${TOOLS_FOLDER}" 64
+                 MSSQL10_50.DIDEVUR)
 add_test(NAME sql_instalado.wine_registry.remove_instance
          COMMAND ${REG} delete "${SQL_SERVER_KEY}\\DIDEVUR" /f /reg:64)
 add_test(NAME sql_instalado.wine_registry.remove_tools

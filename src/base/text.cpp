@@ -33,6 +33,20 @@ char32_t DecodeAt(std::string_view s, std::size_t& pos) {
   return value;
 }
 
+std::size_t WholeCharactersLength(std::string_view text) {
+  std::size_t lead = text.size();
+  std::size_t continuation = 0;
+  while (lead > 0 && continuation < 3 &&
+         (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) {
+    --lead;
+    ++continuation;
+  }
+  if (lead == 0) return text.size();
+  const auto byte = static_cast<unsigned char>(text[lead - 1]);
+  const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+  return length > continuation + 1 ? lead - 1 : text.size();
+}
+
 namespace {
 
 // Length in bytes of a match of the folded needle at `pos`, or npos.

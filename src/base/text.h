@@ -17,6 +17,10 @@ inline constexpr char32_t kStrayByte = 0x110000;
 // Decodes the code point that starts at byte offset `pos` and advances `pos` past it.
 char32_t DecodeAt(std::string_view s, std::size_t& pos);
 
+// The length of the longest start of `text` that does not end inside a UTF-8 sequence: the bytes
+// of a character cut off at the end are left out.
+std::size_t WholeCharactersLength(std::string_view text);
+
 // Appends the UTF-8 form of a code point (up to U+10FFFF).
 void AppendUtf8(std::string& out, char32_t code_point);
 

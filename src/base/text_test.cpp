@@ -35,6 +35,15 @@ TEST(TextReplaceTest, ReplacesEveryOccurrenceWithoutRescanning) {
   EXPECT_EQ(ReplaceIgnoreCase("ÑAND ñand", "ñand", "y"), "y y");
 }
 
+TEST(WholeCharactersLengthTest, LeavesOutOnlyACharacterCutAtTheEnd) {
+  const std::string_view text = "a\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80";  // "añ€😀"
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    const std::size_t whole = cut < 3 ? (cut == 2 ? 1 : cut) : cut < 6 ? 3 : cut < 10 ? 6 : 10;
+    EXPECT_EQ(WholeCharactersLength(text.substr(0, cut)), whole) << cut;
+  }
+  EXPECT_EQ(WholeCharactersLength("\x80\x80"), 2u);  // no lead byte: nothing to wait for
+}
+
 TEST(TrimTest, RemovesOnlyBlanks) {
   EXPECT_EQ(Trim("  a b  "), "a b");
   EXPECT_EQ(Trim("\ta\t"), "\ta\t");

@@ -61,6 +61,10 @@ class RegAccess {
   // Closes the key, ignoring any failure; `key` keeps its value. Always returns 0.
   long CloseRegKey(RegHandle& key);
 
+  // The registry underneath, for a caller that must keep a value's type (the calls above see
+  // every value as text) or learn why a key does not open.
+  Registry& registry() { return registry_; }
+
  private:
   struct OpenedKey {
     RegistryKey key;

@@ -7,8 +7,6 @@ namespace completar {
 
 namespace {
 
-const std::string kServerKey = "SOFTWARE\\Microsoft\\Microsoft SQL Server\\";
-
 std::optional<std::string> ReadMachineSetting(RegAccess& reg, const std::string& name,
                                               const std::string& sub_key, RegistryView view) {
   return reg.GetRegSetting(name,
@@ -19,41 +17,57 @@ void DropFinalNul(std::string& text) {
   if (EndsWith(text, '\0')) text.pop_back();
 }
 
+// The ID that "Instance Names\SQL" gives the instance, when it gives one that can name a key
+// below the SQL Server key and nothing else.
+std::optional<std::string> RegisteredInstanceId(RegAccess& reg, RegistryView view) {
+  const std::optional<std::string> id = ReadMachineSetting(
+      reg, kInstanceName, std::string(kSqlServerKey) + "Instance Names\\SQL", view);
+  if (!id || id->empty() || id->find_first_of(std::string("\\\0", 2)) != std::string::npos) {
+    return std::nullopt;
+  }
+  return id;
+}
+
 }  // namespace
 
 std::string LocalServer(const std::string& computer_name) {
   return computer_name + "\\" + kInstanceName;
 }
 
-bool SQLInstalado(RegAccess& reg, std::string& path_sql, std::string& path_tools,
-                  RegistryView* view) {
+std::optional<SqlInstance> SQLInstalado(RegAccess& reg) {
   // The 32-bit view first, where a 32-bit server on 64-bit Windows registers itself, then the
   // 64-bit view of a 64-bit server.
-  const std::string version_key = kServerKey + kInstanceName + "\\MSSQLServer\\CurrentVersion";
-  RegistryView found_in = RegistryView::k32Bit;
+  const std::string instance_entries = kSqlServerKey + std::string(kInstanceName);
+  const std::string version_key = instance_entries + "\\MSSQLServer\\CurrentVersion";
+  SqlInstance found;
   std::optional<std::string> version =
-      ReadMachineSetting(reg, "CurrentVersion", version_key, found_in);
+      ReadMachineSetting(reg, "CurrentVersion", version_key, found.view);
   if (!version) {
-    found_in = RegistryView::k64Bit;
-    version = ReadMachineSetting(reg, "CurrentVersion", version_key, found_in);
+    found.view = RegistryView::k64Bit;
+    version = ReadMachineSetting(reg, "CurrentVersion", version_key, found.view);
   }
-  if (!version) return false;
-  if (view != nullptr) *view = found_in;
+  if (!version) return std::nullopt;
+  if (EqualsIgnoreCase(version->substr(0, 5), "10.50")) found.release = SqlServerRelease::k2008R2;
 
-  path_sql = ReadMachineSetting(reg, "SQLPath", kServerKey + kInstanceName + "\\Setup", found_in)
-                 .value_or("");
-  if (path_sql.empty()) {
-    const bool r2 = EqualsIgnoreCase(version->substr(0, 5), "10.50");
-    path_sql = BuiltInInstanceFolder(r2 ? SqlServerRelease::k2008R2 : SqlServerRelease::k2008,
-                                     kInstanceName);
+  found.instance_folder =
+      ReadMachineSetting(reg, "SQLPath", instance_entries + "\\Setup", found.view).value_or("");
+  if (found.instance_folder.empty()) {
+    found.instance_folder = BuiltInInstanceFolder(found.release, kInstanceName);
   }
-  DropFinalNul(path_sql);
+  DropFinalNul(found.instance_folder);
 
-  path_tools =
-      ReadMachineSetting(reg, "SQLPath", kServerKey + "100\\Tools\\Setup", found_in).value_or("");
-  if (path_tools.empty()) path_tools = BuiltInToolsFolder();
-  DropFinalNul(path_tools);
-  return true;
+  found.tools_folder =
+      ReadMachineSetting(reg, "SQLPath", kSqlServerKey + std::string("100\\Tools\\Setup"),
+                         found.view)
+          .value_or("");
+  if (found.tools_folder.empty()) found.tools_folder = BuiltInToolsFolder();
+  DropFinalNul(found.tools_folder);
+
+  // An instance upgraded in place may keep the ID of its earlier release: "Instance Names" knows.
+  found.key =
+      kSqlServerKey +
+      RegisteredInstanceId(reg, found.view).value_or(InstanceId(found.release, kInstanceName));
+  return found;
 }
 
 }  // namespace completar

@@ -19,16 +19,27 @@ struct LogVerdict {
   std::string error;
 };
 
-// An error is
-// - a server message of severity 11 or more: a header line "Msg N, Level L, State S, ..."
-//   (Spanish clients: "Mens. N, Nivel L, Estado S, ..."; the client's own "HResult 0x..., Level
-//   L, State S" too) followed by its text on the next line; the error is both lines;
-// - a line of the query tool itself that begins "Sqlcmd: Error:" or reports an argument such as
-//   a missing input file ("Sqlcmd: '<file>': Invalid filename.").
-// The log is text in the ANSI code page, or UTF-16 LE when it starts with its byte-order mark.
+// A run's log, or what the tool printed, holds an error when it has
+// - a server message of severity 11 or more, told by its shape in any language: at the start of
+//   a line a word and a number, a comma, a word and the severity, a comma, a word and a number
+//   ("Msg 18456, Level 14, State 1, ...", "Mens. 18456, Nivel 14, Estado 1, ...",
+//   "Meldung 18456, Ebene 14, Status 1, ...", the client's own "HResult 0x2, Level 16, State 1");
+//   the error is the header and the first line of its text;
+// - a line of the query tool itself: "Sqlcmd:" followed by one word and a colon ("Sqlcmd:
+//   Error:" and its translations), or its report about one of its own arguments ("Sqlcmd:
+//   '<file>': Invalid filename.");
+// - a last line that stops inside a message header, or a header whose text never came: the tool
+//   was stopped while writing, and the error is "registro cortado".
+//
+// The log is read in the encoding it is in: UTF-16 LE with or without a byte-order mark; UTF-8
+// after its byte-order mark, or when it is valid UTF-8 with bytes beyond ASCII; otherwise the
+// 8-bit code page, OEM or ANSI, that reads its bytes from 0x80 up as letters. A log over 64 MB is
+// not read: the error is "registro demasiado grande".
 LogVerdict JudgeQueryToolLog(const std::string& path);
 
-// The severity of a server message header line, or -1 when the line is not one.
-int ServerMessageSeverity(std::string_view line);
+// The same rules for text that is already UTF-8, such as the lines that the batch printed for a
+// -Q statement. Pass it with its line ends: a last line without one that stops inside a header
+// is taken as cut.
+LogVerdict JudgeQueryToolOutput(std::string_view utf8_text);
 
 }  // namespace completar

@@ -35,6 +35,8 @@ inline constexpr long kErrorSuccess = 0;
 inline constexpr long kErrorFileNotFound = 2;
 inline constexpr long kErrorAccessDenied = 5;
 inline constexpr long kErrorInvalidHandle = 6;
+inline constexpr long kErrorRegistryIoFailed =
+    1016;  // the registry's data cannot be read or written
 
 // The view of HKEY_LOCAL_MACHINE\SOFTWARE that a key is opened in. On 64-bit Windows a 32-bit
 // program sees its own copy of that key (Wow6432Node); a 64-bit program sees the other one.
@@ -53,6 +55,21 @@ struct RegistryValue {
   std::string bytes;
   bool operator==(const RegistryValue&) const = default;
 };
+
+// A REG_DWORD's data: four bytes, the least significant first.
+inline std::string DwordBytes(std::uint32_t number) {
+  std::string bytes;
+  for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(number >> shift);
+  return bytes;
+}
+
+// The number that a REG_DWORD value holds; nothing for another type or a size other than four.
+inline std::optional<std::uint32_t> DwordOf(const RegistryValue& value) {
+  if (value.type != kRegDword || value.bytes.size() != 4) return std::nullopt;
+  std::uint32_t number = 0;
+  for (int i = 3; i >= 0; --i) number = number << 8 | static_cast<unsigned char>(value.bytes[i]);
+  return number;
+}
 
 // What a read finds: the value, or the status that says why there is none (kErrorFileNotFound
 // for a missing key or value, kErrorAccessDenied, ...).
@@ -78,6 +95,9 @@ class Registry {
   // the ANSI code page with its terminating NUL. Returns the status of the write.
   virtual long WriteText(const RegistryKey& key, const std::string& name,
                          const std::string& bytes) = 0;
+  // Writes a REG_DWORD value into an existing key, as WriteText does a text.
+  virtual long WriteDword(const RegistryKey& key, const std::string& name,
+                          std::uint32_t number) = 0;
 };
 
 // ---- Processes ----------------------------------------------------------------------------------
@@ -338,6 +358,12 @@ std::optional<std::string> LoadResourceString(int id);
 // Where SQL Server 2008 and 2008 R2 keep their folders on this platform when the registry does
 // not say.
 enum class SqlServerRelease { k2008, k2008R2 };
+
+// The ID of a named instance, which names its own registry key and its folder:
+// "MSSQL10_50.NAME" for 2008 R2, "MSSQL10.NAME" for 2008.
+inline std::string InstanceId(SqlServerRelease release, const std::string& instance) {
+  return (release == SqlServerRelease::k2008R2 ? "MSSQL10_50." : "MSSQL10.") + instance;
+}
 
 // The program folder of a named instance, ending with a separator.
 std::string BuiltInInstanceFolder(SqlServerRelease release, const std::string& instance);

@@ -123,9 +123,7 @@ std::optional<RegistryValue> ParseData(std::string_view data) {
   if (StartsWithIgnoreCase(data, "dword:")) {
     const auto number = ParseHexNumber(data.substr(6), 8);
     if (!number) return std::nullopt;
-    std::string bytes;
-    for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(*number >> shift);
-    return RegistryValue{kRegDword, bytes};
+    return RegistryValue{kRegDword, DwordBytes(*number)};
   }
   std::uint32_t type = kRegBinary;
   std::size_t list_start;
@@ -205,10 +203,8 @@ std::string RenderData(std::uint32_t type, const std::string& bytes) {
     return Quote(AnsiToUtf8(std::string_view(bytes).substr(0, bytes.size() - 1)));
   }
   char number[16];
-  if (type == kRegDword && bytes.size() == 4) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[i]);
-    std::snprintf(number, sizeof number, "dword:%08x", static_cast<unsigned>(value));
+  if (const auto dword = DwordOf({type, bytes})) {
+    std::snprintf(number, sizeof number, "dword:%08x", static_cast<unsigned>(*dword));
     return number;
   }
   // Everything else keeps its bytes, whatever they are.

@@ -40,9 +40,19 @@ RegistryRead PosixRegistry::ReadValue(const RegistryKey& key, const std::string&
 
 long PosixRegistry::WriteText(const RegistryKey& key, const std::string& name,
                               const std::string& bytes) {
+  return Write(key, name, kRegSz, bytes);
+}
+
+long PosixRegistry::WriteDword(const RegistryKey& key, const std::string& name,
+                               std::uint32_t number) {
+  return Write(key, name, kRegDword, DwordBytes(number));
+}
+
+long PosixRegistry::Write(const RegistryKey& key, const std::string& name, std::uint32_t type,
+                          const std::string& bytes) {
   const auto file = ReadFile();
   if (!file) return kErrorRegistryIoFailed;
-  const auto written = file->WithValue(SplitKeyPath(key.path), name, kRegSz, bytes);
+  const auto written = file->WithValue(SplitKeyPath(key.path), name, type, bytes);
   if (!written) return kErrorFileNotFound;
   try {
     ReplaceRegistryFile(path_, *written);

@@ -14,9 +14,6 @@
 
 namespace completar {
 
-// Windows' status for a registry file that cannot be read or written.
-inline constexpr long kErrorRegistryIoFailed = 1016;
-
 class PosixRegistry final : public Registry {
  public:
   explicit PosixRegistry(std::string path) : path_(std::move(path)) {}
@@ -25,10 +22,13 @@ class PosixRegistry final : public Registry {
   RegistryRead ReadValue(const RegistryKey& key, const std::string& name) override;
   long WriteText(const RegistryKey& key, const std::string& name,
                  const std::string& bytes) override;
+  long WriteDword(const RegistryKey& key, const std::string& name, std::uint32_t number) override;
 
  private:
   // The file as it is now; a missing file reads as empty. Nothing when it cannot be read.
   std::optional<RegistryFile> ReadFile() const;
+  long Write(const RegistryKey& key, const std::string& name, std::uint32_t type,
+             const std::string& bytes);
 
   std::string path_;
 };

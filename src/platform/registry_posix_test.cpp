@@ -122,6 +122,35 @@ TEST_F(PosixRegistryFile, FullDiskHalfWayLeavesTheOldFileWholeAndNoTemporaryFile
   EXPECT_EQ(FolderEntries(), std::set<std::string>{"registry.reg"});
 }
 
+// The number replaces the value's line; every other byte stays, in the file's own encoding.
+TEST_F(PosixRegistryFile, ANumberIsWrittenAsADwordLineAndNothingElseChanges) {
+  const std::string before =
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "; SQL Server 2008 R2, a mano\r\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Microsoft SQL Server\\MSSQL10_50.DIDEVUR\\"
+      "MSSQLServer]\r\n"
+      "\"DefaultData\"=\"C:\\\\Datos\\\\Año\"\r\n"
+      "\"LoginMode\"=\"1\"\r\n"
+      "\"AuditLevel\"=dword:00000000\r\n\r\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Microsoft SQL Server\\MSSQL10.DIDEVUR\\"
+      "MSSQLServer]\r\n"
+      "\"LoginMode\"=\"1\"\r\n";
+  std::string after = before;
+  after.replace(after.find("\"LoginMode\"=\"1\""), 15, "\"LoginMode\"=dword:00000002");
+  const RegistryKey key{
+      "SOFTWARE\\Microsoft\\Microsoft SQL Server\\MSSQL10_50.DIDEVUR\\MSSQLServer"};
+  for (const bool utf16 : {false, true}) {
+    SCOPED_TRACE(utf16 ? "UTF-16" : "ANSI");
+    const auto encode = [utf16](const std::string& text) {
+      return utf16 ? "\xFF\xFE" + Utf8ToUtf16Le(text) : Utf8ToAnsi(text);
+    };
+    WriteFileBytes(path, encode(before));
+    EXPECT_EQ(registry.WriteDword(key, "LoginMode", 2), kErrorSuccess);
+    EXPECT_EQ(ReadFileBytes(path), encode(after));
+    EXPECT_EQ(FolderEntries(), std::set<std::string>{"registry.reg"});
+  }
+}
+
 // Whatever was planted at the temporary name that the writer once used stays as it was: the
 // temporary file has a fresh name, created exclusively, so nothing there is followed, blocked
 // on, overwritten or given another mode.

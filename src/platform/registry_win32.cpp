@@ -51,6 +51,17 @@ std::string AnsiData(const std::string& utf16_bytes) {
   return ansi;
 }
 
+// Writes a value of that type into the existing key; returns the status of the open or the write.
+LONG SetValue(const RegistryKey& key, const std::string& name, DWORD type, const void* data,
+              std::size_t size) {
+  const std::wstring wide_name = WideName(name);
+  LONG status = ERROR_SUCCESS;
+  const UniqueKey opened = OpenKey(key, KEY_SET_VALUE, &status);
+  if (!opened) return status;
+  return ::RegSetValueExW(opened.get(), wide_name.c_str(), 0, type, static_cast<const BYTE*>(data),
+                          static_cast<DWORD>(size));
+}
+
 }  // namespace
 
 long Win32Registry::OpenStatus(const RegistryKey& key, std::uint32_t access) {
@@ -82,15 +93,15 @@ RegistryRead Win32Registry::ReadValue(const RegistryKey& key, const std::string&
 
 long Win32Registry::WriteText(const RegistryKey& key, const std::string& name,
                               const std::string& bytes) {
-  const std::wstring wide_name = WideName(name);
-  LONG status = ERROR_SUCCESS;
-  const UniqueKey opened = OpenKey(key, KEY_SET_VALUE, &status);
-  if (!opened) return status;
   // As RegSetValueExA stores text: each byte of the ANSI code page as its UTF-16 character.
   const std::wstring data = ToUtf16(bytes, CP_ACP);
-  return ::RegSetValueExW(opened.get(), wide_name.c_str(), 0, REG_SZ,
-                          reinterpret_cast<const BYTE*>(data.data()),
-                          static_cast<DWORD>(data.size() * sizeof(wchar_t)));
+  return SetValue(key, name, REG_SZ, data.data(), data.size() * sizeof(wchar_t));
+}
+
+long Win32Registry::WriteDword(const RegistryKey& key, const std::string& name,
+                               std::uint32_t number) {
+  const DWORD data = number;
+  return SetValue(key, name, REG_DWORD, &data, sizeof data);
 }
 
 }  // namespace completar

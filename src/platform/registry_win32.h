@@ -14,6 +14,7 @@ class Win32Registry final : public Registry {
   RegistryRead ReadValue(const RegistryKey& key, const std::string& name) override;
   long WriteText(const RegistryKey& key, const std::string& name,
                  const std::string& bytes) override;
+  long WriteDword(const RegistryKey& key, const std::string& name, std::uint32_t number) override;
 };
 
 }  // namespace completar

@@ -30,6 +30,9 @@ class SubtreeRegistry : public Registry {
                  const std::string& bytes) override {
     return real_.WriteText(Below(key), name, bytes);
   }
+  long WriteDword(const RegistryKey& key, const std::string& name, std::uint32_t number) override {
+    return real_.WriteDword(Below(key), name, number);
+  }
 
  private:
   RegistryKey Below(const RegistryKey& key) const {

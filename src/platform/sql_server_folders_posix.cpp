@@ -3,8 +3,7 @@
 namespace completar {
 
 std::string BuiltInInstanceFolder(SqlServerRelease release, const std::string& instance) {
-  const char* const prefix = release == SqlServerRelease::k2008R2 ? "MSSQL10_50." : "MSSQL10.";
-  return std::string("/var/opt/mssql/") + prefix + instance + "/";
+  return "/var/opt/mssql/" + InstanceId(release, instance) + "/";
 }
 
 std::string BuiltInToolsFolder() { return "/opt/mssql-tools/bin/"; }

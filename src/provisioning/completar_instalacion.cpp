@@ -44,16 +44,15 @@ void ShowStatus(frmMessage& window, const std::string& text) {
 // did, and the pause after it.
 class MainStage {
  public:
-  explicit MainStage(const ProvisioningContext& context)
-      : context_(context), window_(context.status_window), report_(context.report) {}
+  MainStage(const ProvisioningContext& context, const std::optional<SqlInstance>& instance)
+      : context_(context),
+        window_(context.status_window),
+        report_(context.report),
+        instance_(instance) {}
 
   void Run() {
     ShowStatus(window_, "Reconfigurando el Servidor");
-    std::string sql_folder;
-    std::string tools_folder;
-    if (!ConditionHolds(report_, kFindInstanceStep, [&] {
-          return SQLInstalado(context_.reg_access, sql_folder, tools_folder);
-        })) {
+    if (!instance_) {
       report_.StepFailed("Instancia DIDEVUR",
                          "no está instalada en este equipo; no se ha preparado nada.");
       return;
@@ -66,7 +65,7 @@ class MainStage {
             [&] { program_folder_ = context_.system.ProgramFolder(); });
 
     TryStep(report_, "Crear RegSQL.BAT",
-            [&] { batch_.Create(tools_folder, context_.values.RutaApp); });
+            [&] { batch_.Create(instance_->tools_folder, context_.values.RutaApp); });
     TryStep(report_, "Escribir en RegSQL.BAT el arranque del servicio",
             [&] { batch_.AddServiceLine(kInstanceName); });
     WriteScriptSteps();
@@ -196,6 +195,7 @@ class MainStage {
   const ProvisioningContext& context_;
   frmMessage& window_;
   RunReport& report_;
+  const std::optional<SqlInstance> instance_;
   WorkingValues working_;
   std::string program_folder_;
   BatchFile batch_;
@@ -209,9 +209,12 @@ void CompletarInstalacion(const ProvisioningContext& context) {
   frmMessage& window = context.status_window;
   ShowStatus(window, "Copiando Bases de Datos");
   ShowStatus(window, "Iniciando Servicios de SQL SERVER");
-  RunServiceStage(context.reg_access, context.processes, context.report);
+  const std::optional<SqlInstance> instance = FindInstance(context.reg_access, context.report);
+  if (instance) {
+    RunServiceStage(*instance, context.reg_access.registry(), context.processes, context.report);
+  }
   ShowStatus(window, "Inicializando Base");
-  MainStage(context).Run();
+  MainStage(context, instance).Run();
   TryStep([&] { window.Hide(); });
 }
 

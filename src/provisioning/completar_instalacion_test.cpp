@@ -26,6 +26,7 @@ using testing::WriteFileBytes;
 namespace fs = std::filesystem;
 
 const std::string kServerKey = "SOFTWARE\\Microsoft\\Microsoft SQL Server\\";
+const std::string kLoginModeKey = kServerKey + "MSSQL10_50.DIDEVUR\\MSSQLServer";
 const std::string kServiceStart = "NET START \"SQL Server (DIDEVUR)\"";
 const std::string kPreparing = "Preparando los datos iniciales ";
 const char* const kStoredScripts[] = {
@@ -95,9 +96,9 @@ class SequenceTest : public ::testing::Test {
     registry_.AddValue(kServerKey + "DIDEVUR\\MSSQLServer\\CurrentVersion", "CurrentVersion",
                        kRegSz, version);
     registry_.AddValue(kServerKey + "100\\Tools\\Setup", "SQLPath", kRegSz, tools_.path() + '\0');
-    // Already mixed mode, as the server's setup writes it: the service is only started, and the
-    // program's own write shows as a text.
-    registry_.AddValue(kLoginModeKey, "LoginMode", kRegDword, std::string("\2\0\0\0", 4));
+    // A 2008 R2 instance already in mixed mode, written by hand as a text with a blank: the
+    // service is only started, and the program's own write shows.
+    registry_.AddValue(kLoginModeKey, "LoginMode", kRegSz, std::string(" 2") + '\0');
   }
 
   // Runs the sequence as start-up hands it over, with the values of a command line
@@ -299,15 +300,14 @@ TEST_F(SequenceTest, WithoutTheInstanceNothingIsWrittenOrStarted) {
 }
 
 TEST_F(SequenceTest, AFailingDiscoveryCountsAsInstalled) {
-  // A value without bytes makes the discovery fail; the logs then go to the working folder,
-  // since no tools folder was found.
+  // A value without bytes makes the discovery fail, once for both stages; the logs then go to the
+  // working folder, since no tools folder was found.
   RegisterInstance("");
   EXPECT_TRUE(RunDefaultSet());
-  EXPECT_EQ(RecordLines("paso fallido: Buscar la instancia DIDEVUR: "), 2u) << Record();
+  EXPECT_EQ(RecordLines("paso fallido: Buscar la instancia DIDEVUR: "), 1u) << Record();
   std::vector<std::string> texts = FullRunTexts("RAZEVOVUZAZ");
   texts.push_back(kPreparing);
   EXPECT_EQ(ui_.status_texts, texts);
-  EXPECT_TRUE(LoginModeWritten());
   EXPECT_EQ(StartedCommands().size(), 2u);
   EXPECT_EQ(ReadFileBytes(program_ / "CrearUser.Log"), "Done.\r\n");
 }

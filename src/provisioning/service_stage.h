@@ -1,19 +1,17 @@
 // The service stage: the instance is switched to mixed-mode login in the registry and its service
-// is started, without waiting for it. A service that may be running in another mode is stopped
-// first, and that stop is awaited.
+// is started, without waiting for it. A service that runs in another mode is stopped first, and
+// that stop is awaited.
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 #include "discovery/reg_access.h"
+#include "discovery/sql_instalado.h"
 #include "outcome/run_report.h"
 #include "platform/platform.h"
 
 namespace completar {
-
-// Where the instance keeps its login mode, whatever its version.
-inline constexpr char kLoginModeKey[] =
-    "SOFTWARE\\Microsoft\\Microsoft SQL Server\\MSSQL10.DIDEVUR\\MSSQLServer";
 
 // The step that looks for the instance, as the report names it.
 inline constexpr char kFindInstanceStep[] = "Buscar la instancia DIDEVUR";
@@ -21,8 +19,14 @@ inline constexpr char kFindInstanceStep[] = "Buscar la instancia DIDEVUR";
 // The longest wait for the service to stop; the start follows in any case.
 inline constexpr std::chrono::seconds kServiceStopWait{60};
 
-// Works in the registry view where the instance was found. Nothing is written or started when the
-// instance is not installed. Never throws; a step that fails is reported.
-void RunServiceStage(RegAccess& reg, Processes& processes, RunReport& report);
+// SQLInstalado, once for the whole run: both stages work with what it finds. A lookup that fails
+// is reported and counts as finding the instance, of which nothing more is known (no folders,
+// the 2008 layout in the 32-bit view). Never throws.
+std::optional<SqlInstance> FindInstance(RegAccess& reg, RunReport& report);
+
+// The login mode is read and written under the instance's own key, in the view where it was
+// found, and keeps the type it is stored with. Never throws; a step that fails is reported.
+void RunServiceStage(const SqlInstance& instance, Registry& registry, Processes& processes,
+                     RunReport& report);
 
 }  // namespace completar

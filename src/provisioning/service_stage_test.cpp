@@ -1,5 +1,6 @@
 #include "provisioning/service_stage.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -14,13 +15,21 @@ namespace {
 
 using testing::FakeProcesses;
 using testing::FakeRegistry;
+using ::testing::HasSubstr;
+using enum RegistryView;
 
-const std::string kVersionKey =
-    "SOFTWARE\\Microsoft\\Microsoft SQL Server\\DIDEVUR\\MSSQLServer\\CurrentVersion";
+const std::string kServerKey = "SOFTWARE\\Microsoft\\Microsoft SQL Server\\";
+const std::string kVersionKey = kServerKey + "DIDEVUR\\MSSQLServer\\CurrentVersion";
+const std::string kR2Settings = kServerKey + "MSSQL10_50.DIDEVUR\\MSSQLServer";
+const std::string k2008Settings = kServerKey + "MSSQL10.DIDEVUR\\MSSQLServer";
+const std::string kR2 = "10.50.1600.1";
+const std::string k2008 = "10.0.1600.22";
 const std::string kStop = "NET STOP \"SQL Server (DIDEVUR)\"";
 const std::string kStart = "NET START \"SQL Server (DIDEVUR)\"";
 
 std::string Text(const std::string& text) { return text + '\0'; }
+RegistryValue Number(std::uint32_t number) { return {kRegDword, DwordBytes(number)}; }
+RegistryValue TextValue(const std::string& text) { return {kRegSz, Text(text)}; }
 
 struct StartedCommand {
   std::string command_line;
@@ -28,35 +37,34 @@ struct StartedCommand {
   bool operator==(const StartedCommand&) const = default;
 };
 
-std::vector<StartedCommand> Started(const FakeProcesses& processes) {
-  std::vector<StartedCommand> started;
-  for (const auto& run : processes.runs) started.push_back({run.command_line, run.waits});
-  return started;
-}
+const StartedCommand kAwaitedStop{kStop, {std::chrono::seconds(60)}};
+const StartedCommand kLetGoStart{kStart, {}};
 
-// The instance registered in one view, with its login-mode key and the value stored there.
-struct Instance {
-  RegistryView view = RegistryView::k32Bit;
-  std::optional<std::pair<std::uint32_t, std::string>> login_mode;  // type and bytes
-};
-
-// A machine with a fake registry and recording processes.
+// A machine with a fake registry and recording processes; the stage runs as the sequence runs
+// it, after the instance has been looked up.
 struct Machine {
-  void Register(const Instance& instance) {
-    registry.AddValue(kVersionKey, "CurrentVersion", kRegSz, Text("10.50.1600.1"), instance.view);
-    registry.AddKey(kLoginModeKey, instance.view);
-    if (instance.login_mode) {
-      registry.AddValue(kLoginModeKey, "LoginMode", instance.login_mode->first,
-                        instance.login_mode->second, instance.view);
+  // The instance's version in a view, and each settings key with its login mode (nothing: the
+  // key without the value).
+  void Register(const std::string& version, RegistryView view = k32Bit) {
+    registry.AddValue(kVersionKey, "CurrentVersion", kRegSz, Text(version), view);
+  }
+  void Settings(const std::string& key, const std::optional<RegistryValue>& login_mode,
+                RegistryView view = k32Bit) {
+    registry.AddKey(key, view);
+    if (login_mode) registry.AddValue(key, "LoginMode", login_mode->type, login_mode->bytes, view);
+  }
+
+  void Run() {
+    if (const auto instance = FindInstance(reg, report)) {
+      RunServiceStage(*instance, registry, processes, report);
     }
   }
 
-  std::optional<std::string> LoginMode(RegistryView view) {
-    return reg.GetRegSetting("LoginMode",
-                             {.Key = kHkeyLocalMachine, .SubKey = kLoginModeKey, .View = view});
+  std::vector<StartedCommand> Started() const {
+    std::vector<StartedCommand> started;
+    for (const auto& run : processes.runs) started.push_back({run.command_line, run.waits});
+    return started;
   }
-
-  void RunStage() { RunServiceStage(reg, processes, report); }
 
   FakeRegistry registry;
   RegAccess reg{registry};
@@ -65,61 +73,195 @@ struct Machine {
   RunReport report{nowhere};
 };
 
-TEST(ServiceStage, StopsAndAwaitsTheServiceUnlessItIsAlreadyInMixedMode) {
-  const StartedCommand stop{kStop, {std::chrono::seconds(60)}};
-  const StartedCommand start{kStart, {}};
+// What the login mode was before the run, and what the stage does about it.
+TEST(ServiceStage, WritesMixedModeKeepingItsTypeAndStopsOnlyAServiceInAnotherMode) {
   struct Case {
     const char* what;
-    std::optional<std::pair<std::uint32_t, std::string>> login_mode;
+    std::string version;
+    std::string settings;                 // the only settings key there is
+    std::optional<RegistryValue> before;  // nothing: the key without the value
+    std::optional<RegistryValue> after;   // under that key
     std::vector<StartedCommand> started;
+    std::vector<std::string> reasons = {};  // parts of the one failure, if any
   };
   const std::vector<Case> cases = {
-      {"Windows-only mode", std::pair(kRegSz, Text("1")), {stop, start}},
-      {"mixed mode", std::pair(kRegSz, Text("2")), {start}},
-      {"mixed mode with blanks", std::pair(kRegSz, Text(" 2 ")), {start}},
-      {"no login mode", std::nullopt, {stop, start}},
-      {"mixed mode as the server's setup writes it",
-       std::pair(kRegDword, std::string("\2\0\0\0", 4)),
-       {start}},
-      {"Windows-only mode as a number",
-       std::pair(kRegDword, std::string("\1\0\0\0", 4)),
-       {stop, start}},
-      {"a value that cannot be read", std::pair(kRegBinary, std::string()), {stop, start}},
+      {"2008 R2, Windows only, as its setup writes it",
+       kR2,
+       kR2Settings,
+       Number(1),
+       Number(2),
+       {kAwaitedStop, kLetGoStart}},
+      {"2008 R2 in mixed mode", kR2, kR2Settings, Number(2), Number(2), {kLetGoStart}},
+      {"2008 R2, another number",
+       kR2,
+       kR2Settings,
+       Number(0),
+       Number(2),
+       {kAwaitedStop, kLetGoStart}},
+      {"2008 R2, Windows only as a text",
+       kR2,
+       kR2Settings,
+       TextValue("1"),
+       TextValue("2"),
+       {kAwaitedStop, kLetGoStart}},
+      {"2008 R2, mixed mode as a text with blanks",
+       kR2,
+       kR2Settings,
+       TextValue(" 2 "),
+       TextValue("2"),
+       {kLetGoStart}},
+      // The server's default without the value is Windows only.
+      {"2008 R2 without the value",
+       kR2,
+       kR2Settings,
+       std::nullopt,
+       TextValue("2"),
+       {kAwaitedStop, kLetGoStart}},
+      {"2008 R2, a value of another type",
+       kR2,
+       kR2Settings,
+       RegistryValue{kRegBinary, "\2"},
+       RegistryValue{kRegBinary, "\2"},
+       {kLetGoStart},
+       {"No se puede leer el valor «LoginMode» de la clave «HKEY_LOCAL_MACHINE\\" + kR2Settings +
+        "» (vista de 32 bits) del registro de Windows: no es un número de 32 bits ni un texto."}},
+      {"2008 R2, a number of another size",
+       kR2,
+       kR2Settings,
+       RegistryValue{kRegDword, std::string("\1\0", 2)},
+       RegistryValue{kRegDword, std::string("\1\0", 2)},
+       {kLetGoStart},
+       {"no es un número de 32 bits ni un texto"}},
+      // What every run on such an instance used to do: read and write the 2008 key, which it
+      // does not have, and stop its service.
+      {"2008 R2 without its own key",
+       kR2,
+       k2008Settings,
+       Number(1),
+       Number(1),
+       {kLetGoStart},
+       {"Leer el modo de inicio de sesión (LoginMode): No se puede leer el valor «LoginMode» de la "
+        "clave «HKEY_LOCAL_MACHINE\\" +
+        kR2Settings +
+        "» (vista de 32 bits) del registro de Windows: la clave no existe (error 2)."}},
+      // 2008 instances get the text "2" whatever the value was.
+      {"2008, Windows only as a number",
+       k2008,
+       k2008Settings,
+       Number(1),
+       TextValue("2"),
+       {kAwaitedStop, kLetGoStart}},
+      {"2008, mixed mode as a number",
+       k2008,
+       k2008Settings,
+       Number(2),
+       TextValue("2"),
+       {kLetGoStart}},
+      {"2008, Windows only as a text",
+       k2008,
+       k2008Settings,
+       TextValue("1"),
+       TextValue("2"),
+       {kAwaitedStop, kLetGoStart}},
+      {"2008, a value of another type",
+       k2008,
+       k2008Settings,
+       RegistryValue{kRegBinary, "\1"},
+       TextValue("2"),
+       {kLetGoStart},
+       {"no es un número de 32 bits ni un texto"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Machine machine;
-    machine.Register({.login_mode = c.login_mode});
-    machine.RunStage();
-    EXPECT_EQ(Started(machine.processes), c.started);
-    EXPECT_EQ(machine.LoginMode(RegistryView::k32Bit), "2");
+    machine.Register(c.version);
+    machine.Settings(c.settings, c.before);
+    machine.Run();
+    EXPECT_EQ(machine.Started(), c.started);
+    EXPECT_EQ(machine.registry.Value(c.settings, "LoginMode"), c.after);
+    // Nothing is written under a key the instance does not have.
+    for (const std::string& other : {kR2Settings, k2008Settings}) {
+      if (other != c.settings) {
+        EXPECT_EQ(machine.registry.OpenStatus({other}, kKeyRead), kErrorFileNotFound);
+      }
+    }
+    const std::string message = machine.report.MessageText();
+    EXPECT_EQ(machine.report.failed(), !c.reasons.empty()) << message;
+    for (const std::string& reason : c.reasons) EXPECT_THAT(message, HasSubstr(reason));
   }
 }
 
-TEST(ServiceStage, WritesTheLoginModeInTheViewWhereTheInstanceWasFound) {
-  for (const RegistryView view : {RegistryView::k32Bit, RegistryView::k64Bit}) {
-    const RegistryView other =
-        view == RegistryView::k32Bit ? RegistryView::k64Bit : RegistryView::k32Bit;
-    SCOPED_TRACE(view == RegistryView::k32Bit ? "32-bit view" : "64-bit view");
+TEST(ServiceStage, AWriteThatIsRefusedIsReportedAndStopsNothing) {
+  Machine machine;
+  machine.Register(kR2);
+  machine.Settings(kR2Settings, Number(1));
+  machine.registry.DenyWriting(kR2Settings);
+  machine.Run();
+  EXPECT_EQ(machine.Started(), std::vector<StartedCommand>{kLetGoStart});
+  EXPECT_EQ(machine.registry.Value(kR2Settings, "LoginMode"), Number(1));
+  EXPECT_THAT(machine.report.MessageText(),
+              HasSubstr("Activar el inicio de sesión de SQL Server (LoginMode): No se puede "
+                        "escribir el valor «LoginMode» en la clave «HKEY_LOCAL_MACHINE\\" +
+                        kR2Settings +
+                        "» (vista de 32 bits) del registro de Windows: acceso denegado "
+                        "(error 5)."));
+}
+
+// An instance upgraded in place keeps the key of its earlier release, which "Instance Names"
+// gives; the release still decides how the mode is written.
+TEST(ServiceStage, UsesTheKeyThatInstanceNamesGives) {
+  Machine machine;
+  machine.Register(kR2);
+  machine.registry.AddValue(kServerKey + "Instance Names\\SQL", "DIDEVUR", kRegSz,
+                            Text("MSSQL10.DIDEVUR"));
+  machine.Settings(k2008Settings, Number(1));
+  machine.Run();
+  EXPECT_EQ(machine.Started(), (std::vector<StartedCommand>{kAwaitedStop, kLetGoStart}));
+  EXPECT_EQ(machine.registry.Value(k2008Settings, "LoginMode"), Number(2));
+  EXPECT_EQ(machine.registry.OpenStatus({kR2Settings}, kKeyRead), kErrorFileNotFound);
+  EXPECT_FALSE(machine.report.failed()) << machine.report.MessageText();
+}
+
+TEST(ServiceStage, WorksInTheViewWhereTheInstanceWasFound) {
+  for (const RegistryView view : {k32Bit, k64Bit}) {
+    const RegistryView other = view == k32Bit ? k64Bit : k32Bit;
+    SCOPED_TRACE(view == k32Bit ? "32-bit view" : "64-bit view");
     Machine machine;
-    machine.Register({.view = view, .login_mode = std::pair(kRegSz, Text("1"))});
-    // The other view holds another server's key in mixed mode, stored as a number: reading it
-    // would skip the stop, writing it would turn it into text.
-    const std::string mixed_number("\2\0\0\0", 4);
-    machine.registry.AddValue(kLoginModeKey, "LoginMode", kRegDword, mixed_number, other);
-    machine.RunStage();
-    EXPECT_EQ(machine.LoginMode(view), "2");
-    EXPECT_EQ(machine.LoginMode(other), mixed_number.substr(0, 3));
-    EXPECT_EQ(Started(machine.processes).size(), 2u);
+    machine.Register(kR2, view);
+    machine.Settings(kR2Settings, Number(1), view);
+    // The other view holds another server's key in mixed mode, stored as text: reading it would
+    // skip the stop, writing it would keep the text.
+    machine.Settings(kR2Settings, TextValue("2"), other);
+    machine.Run();
+    EXPECT_EQ(machine.registry.Value(kR2Settings, "LoginMode", view), Number(2));
+    EXPECT_EQ(machine.registry.Value(kR2Settings, "LoginMode", other), TextValue("2"));
+    EXPECT_EQ(machine.Started(), (std::vector<StartedCommand>{kAwaitedStop, kLetGoStart}));
+    EXPECT_FALSE(machine.report.failed()) << machine.report.MessageText();
   }
 }
 
 TEST(ServiceStage, WithoutTheInstanceNothingIsReadWrittenOrStarted) {
   Machine machine;
-  machine.registry.AddValue(kLoginModeKey, "LoginMode", kRegSz, Text("1"));
-  machine.RunStage();
+  machine.Settings(kR2Settings, Number(1));
+  machine.Run();
   EXPECT_TRUE(machine.processes.runs.empty());
-  EXPECT_EQ(machine.LoginMode(RegistryView::k32Bit), "1");
+  EXPECT_EQ(machine.registry.Value(kR2Settings, "LoginMode"), Number(1));
+  EXPECT_FALSE(machine.report.failed());
+}
+
+// A lookup that fails counts as finding a 2008 instance in the 32-bit view, once for the run.
+TEST(ServiceStage, ALookupThatFailsIsReportedOnceAndCountsAsA2008Instance) {
+  Machine machine;
+  machine.registry.AddValue(kVersionKey, "CurrentVersion", kRegSz, "");
+  machine.Settings(k2008Settings, Number(1));
+  const std::optional<SqlInstance> found = FindInstance(machine.reg, machine.report);
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->instance_folder, "");
+  EXPECT_EQ(found->tools_folder, "");
+  EXPECT_THAT(machine.report.MessageText(), HasSubstr("Buscar la instancia DIDEVUR: "));
+  RunServiceStage(*found, machine.registry, machine.processes, machine.report);
+  EXPECT_EQ(machine.registry.Value(k2008Settings, "LoginMode"), TextValue("2"));
+  EXPECT_EQ(machine.Started(), (std::vector<StartedCommand>{kAwaitedStop, kLetGoStart}));
 }
 
 }  // namespace

@@ -211,6 +211,30 @@ TYPED_TEST_P(RegistryContract, TheSeamReadsBackWhatItWroteAndCreatesNoKey) {
   EXPECT_NE(registry.OpenStatus(missing, kKeyRead), kErrorSuccess);
 }
 
+TYPED_TEST_P(RegistryContract, TheSeamWritesANumberAsADwordIntoExistingKeysOnly) {
+  this->backend.AddValue(this->kKey, "LoginMode", kRegSz, Text("1"));
+  Registry& registry = this->backend.registry();
+  const RegistryKey key{this->kKey};
+  // A number replaces a text, and is stored least significant byte first.
+  for (const std::uint32_t number : {2u, 0x01020304u, 0xFFFFFFFFu}) {
+    EXPECT_EQ(registry.WriteDword(key, "loginmode", number), kErrorSuccess);
+    const RegistryRead read = registry.ReadValue(key, "LoginMode");
+    EXPECT_EQ(read.status, kErrorSuccess);
+    EXPECT_EQ(read.value, (RegistryValue{kRegDword, DwordBytes(number)}));
+    EXPECT_EQ(DwordOf(read.value), number);
+  }
+  EXPECT_EQ(DwordBytes(0x01020304u), std::string("\4\3\2\1", 4));
+  // A new value in an existing key, and a text over a number.
+  EXPECT_EQ(registry.WriteDword(key, "Other", 1), kErrorSuccess);
+  EXPECT_EQ(registry.ReadValue(key, "Other").value, (RegistryValue{kRegDword, DwordBytes(1)}));
+  EXPECT_EQ(registry.WriteText(key, "Other", Text("2")), kErrorSuccess);
+  EXPECT_EQ(registry.ReadValue(key, "Other").value, (RegistryValue{kRegSz, Text("2")}));
+
+  const RegistryKey missing{std::string(this->kKey) + "\\Missing"};
+  EXPECT_NE(registry.WriteDword(missing, "LoginMode", 2), kErrorSuccess);
+  EXPECT_NE(registry.OpenStatus(missing, kKeyRead), kErrorSuccess);
+}
+
 // ---- SQLInstalado ------------------------------------------------------------------------------
 
 inline const std::string kInstanceVersionKey =
@@ -219,30 +243,37 @@ inline const std::string kInstanceSetupKey =
     "SOFTWARE\\Microsoft\\Microsoft SQL Server\\DIDEVUR\\Setup";
 inline const std::string kToolsSetupKey =
     "SOFTWARE\\Microsoft\\Microsoft SQL Server\\100\\Tools\\Setup";
+inline const std::string kInstanceNamesKey =
+    "SOFTWARE\\Microsoft\\Microsoft SQL Server\\Instance Names\\SQL";
+inline const std::string kR2Key = "SOFTWARE\\Microsoft\\Microsoft SQL Server\\MSSQL10_50.DIDEVUR";
+inline const std::string k2008Key = "SOFTWARE\\Microsoft\\Microsoft SQL Server\\MSSQL10.DIDEVUR";
 
 TYPED_TEST_P(RegistryContract, SQLInstaladoFindsTheInstanceAndItsFolders) {
-  const std::string r2 = BuiltInInstanceFolder(SqlServerRelease::k2008R2, "DIDEVUR");
-  const std::string sql2008 = BuiltInInstanceFolder(SqlServerRelease::k2008, "DIDEVUR");
+  using enum SqlServerRelease;
+  const std::string r2 = BuiltInInstanceFolder(k2008R2, "DIDEVUR");
+  const std::string sql2008 = BuiltInInstanceFolder(k2008, "DIDEVUR");
   const std::string long_text(256, 'x');
   struct Case {
     const char* what;
     std::optional<std::string> version, sql_path, tools_path;  // stored texts
     bool installed;
-    std::string path_sql, path_tools;  // afterwards
+    std::string instance_folder = {}, tools_folder = {};  // when installed
+    bool r2 = false;  // the release and key of 2008 R2, or else those of 2008
   };
   const std::vector<Case> cases = {
-      {"no instance, tools present", {}, {}, "C:\\Tools", false, "caller", "caller"},
-      {"2008 R2 without folders", "10.50.1600.1", {}, {}, true, r2, BuiltInToolsFolder()},
+      {"no instance, tools present", {}, {}, "C:\\Tools", false},
+      {"2008 R2 without folders", "10.50.1600.1", {}, {}, true, r2, BuiltInToolsFolder(), true},
       {"2008 without folders", "10.0.1600.22", {}, {}, true, sql2008, BuiltInToolsFolder()},
       {"short version", "10.5", {}, {}, true, sql2008, BuiltInToolsFolder()},
       {"empty version", "", {}, {}, true, sql2008, BuiltInToolsFolder()},
       {"folders with blanks", "10.50.1600.1", "  C:\\SQL\\MSSQL  ", " C:\\Tools ", true,
-       "C:\\SQL\\MSSQL", "C:\\Tools"},
+       "C:\\SQL\\MSSQL", "C:\\Tools", true},
       {"folders with an extra NUL", "10.50.1600.1", std::string("C:\\SQL\0", 7),
-       std::string("C:\\Tools\0", 9), true, "C:\\SQL", "C:\\Tools"},
+       std::string("C:\\Tools\0", 9), true, "C:\\SQL", "C:\\Tools", true},
       {"blank folders", "10.0.1600.22", "   ", "", true, sql2008, BuiltInToolsFolder()},
-      {"folders too long", "10.50.1600.1", long_text, long_text, true, r2, BuiltInToolsFolder()},
-      {"version too long", long_text, "C:\\SQL", "C:\\Tools", false, "caller", "caller"},
+      {"folders too long", "10.50.1600.1", long_text, long_text, true, r2, BuiltInToolsFolder(),
+       true},
+      {"version too long", long_text, "C:\\SQL", "C:\\Tools", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -252,11 +283,46 @@ TYPED_TEST_P(RegistryContract, SQLInstaladoFindsTheInstanceAndItsFolders) {
     if (c.sql_path) backend.AddValue(kInstanceSetupKey, "SQLPath", kRegSz, Text(*c.sql_path));
     if (c.tools_path) backend.AddValue(kToolsSetupKey, "SQLPath", kRegSz, Text(*c.tools_path));
     RegAccess reg(backend.registry());
-    std::string path_sql = "caller";
-    std::string path_tools = "caller";
-    EXPECT_EQ(SQLInstalado(reg, path_sql, path_tools), c.installed);
-    EXPECT_EQ(path_sql, c.path_sql);
-    EXPECT_EQ(path_tools, c.path_tools);
+    const std::optional<SqlInstance> found = SQLInstalado(reg);
+    ASSERT_EQ(found.has_value(), c.installed);
+    if (!found) continue;
+    EXPECT_EQ(found->instance_folder, c.instance_folder);
+    EXPECT_EQ(found->tools_folder, c.tools_folder);
+    EXPECT_EQ(found->release, c.r2 ? k2008R2 : k2008);
+    EXPECT_EQ(found->key, c.r2 ? kR2Key : k2008Key);
+  }
+}
+
+// The key that "Instance Names\SQL" gives the instance wins over the one of its release, when it
+// can name a key below the SQL Server key.
+TYPED_TEST_P(RegistryContract, SQLInstaladoTakesTheKeyThatInstanceNamesGives) {
+  struct Case {
+    const char* what;
+    std::string version;
+    std::optional<std::string> registered_id;
+    std::string key;
+  };
+  const std::vector<Case> cases = {
+      {"2008 R2 upgraded from 2008", "10.50.2500.0", "MSSQL10.DIDEVUR", k2008Key},
+      {"the usual entry", "10.50.1600.1", " MSSQL10_50.DIDEVUR ", kR2Key},
+      {"an ID of its own", "10.0.1600.22", "MSSQL10.OTRA",
+       "SOFTWARE\\Microsoft\\Microsoft SQL Server\\MSSQL10.OTRA"},
+      {"blank", "10.50.1600.1", "  ", kR2Key},
+      {"a path, not a key's name", "10.50.1600.1", "..\\..\\Windows", kR2Key},
+      {"no entry", "10.0.1600.22", {}, k2008Key},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TypeParam backend;
+    backend.AddValue(kInstanceVersionKey, "CurrentVersion", kRegSz, Text(c.version));
+    backend.AddValue(kInstanceNamesKey, "Other", kRegSz, Text("MSSQL10.OTHER"));
+    if (c.registered_id) {
+      backend.AddValue(kInstanceNamesKey, "DIDEVUR", kRegSz, Text(*c.registered_id));
+    }
+    RegAccess reg(backend.registry());
+    const std::optional<SqlInstance> found = SQLInstalado(reg);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->key, c.key);
   }
 }
 
@@ -265,7 +331,7 @@ TYPED_TEST_P(RegistryContract, SQLInstaladoLooksInThe32BitViewFirstThenThe64BitV
   constexpr bool kTwoViews = TypeParam::kTwoViews;
   struct Case {
     const char* what;
-    std::vector<RegistryView> registered;  // each view with its own folders
+    std::vector<RegistryView> registered;  // each view with its own folders and key
     RegistryView found;
   };
   std::vector<Case> cases = {
@@ -284,36 +350,34 @@ TYPED_TEST_P(RegistryContract, SQLInstaladoLooksInThe32BitViewFirstThenThe64BitV
                        Text(std::string("C:\\SQL") + bits(view)), view);
       backend.AddValue(kToolsSetupKey, "SQLPath", kRegSz,
                        Text(std::string("C:\\Tools") + bits(view)), view);
+      backend.AddValue(kInstanceNamesKey, "DIDEVUR", kRegSz,
+                       Text(std::string("MSSQL10_50.DIDEVUR") + bits(view)), view);
     }
     RegAccess reg(backend.registry());
-    std::string path_sql;
-    std::string path_tools;
-    RegistryView view = c.found == k32Bit ? k64Bit : k32Bit;
-    ASSERT_TRUE(SQLInstalado(reg, path_sql, path_tools, &view));
-    EXPECT_EQ(view, c.found);
-    // The folders come from the view where the instance was found.
+    const std::optional<SqlInstance> found = SQLInstalado(reg);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->view, c.found);
+    // Everything else comes from the view where the instance was found.
     const RegistryView source = kTwoViews ? c.found : c.registered.back();
-    EXPECT_EQ(path_sql, std::string("C:\\SQL") + bits(source));
-    EXPECT_EQ(path_tools, std::string("C:\\Tools") + bits(source));
+    EXPECT_EQ(found->instance_folder, std::string("C:\\SQL") + bits(source));
+    EXPECT_EQ(found->tools_folder, std::string("C:\\Tools") + bits(source));
+    EXPECT_EQ(found->key, kR2Key + bits(source));
   }
 }
 
 TYPED_TEST_P(RegistryContract, SQLInstaladoPassesOnAValueWithoutBytes) {
   this->backend.AddValue(kInstanceVersionKey, "CurrentVersion", kRegSz, Text("10.50.1600.1"));
   this->backend.AddValue(kToolsSetupKey, "SQLPath", kRegBinary, "");
-  std::string path_sql;
-  std::string path_tools;
-  EXPECT_THROW(SQLInstalado(this->reg, path_sql, path_tools), std::invalid_argument);
+  EXPECT_THROW(SQLInstalado(this->reg), std::invalid_argument);
 }
 
-REGISTER_TYPED_TEST_SUITE_P(RegistryContract, TheSeamReadsBackWhatItWroteAndCreatesNoKey,
-                            ReadsStoredValuesAsTrimmedText,
-                            AbsentValuesGiveTheDefaultUnchangedOrNothing,
-                            ValueWithoutBytesIsAnInvalidArgument,
-                            GivenKeyHandleIsUsedAsIsAndStaysOpen, SetWritesTextIntoExistingKeysOnly,
-                            SetThroughAHandleNeedsWriteAccess, OpenAndCloseKeys,
-                            EachViewHoldsItsOwnKeys, SQLInstaladoFindsTheInstanceAndItsFolders,
-                            SQLInstaladoLooksInThe32BitViewFirstThenThe64BitView,
-                            SQLInstaladoPassesOnAValueWithoutBytes);
+REGISTER_TYPED_TEST_SUITE_P(
+    RegistryContract, TheSeamReadsBackWhatItWroteAndCreatesNoKey,
+    TheSeamWritesANumberAsADwordIntoExistingKeysOnly, ReadsStoredValuesAsTrimmedText,
+    AbsentValuesGiveTheDefaultUnchangedOrNothing, ValueWithoutBytesIsAnInvalidArgument,
+    GivenKeyHandleIsUsedAsIsAndStaysOpen, SetWritesTextIntoExistingKeysOnly,
+    SetThroughAHandleNeedsWriteAccess, OpenAndCloseKeys, EachViewHoldsItsOwnKeys,
+    SQLInstaladoFindsTheInstanceAndItsFolders, SQLInstaladoTakesTheKeyThatInstanceNamesGives,
+    SQLInstaladoLooksInThe32BitViewFirstThenThe64BitView, SQLInstaladoPassesOnAValueWithoutBytes);
 
 }  // namespace completar::testing

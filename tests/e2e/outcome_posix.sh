@@ -7,6 +7,10 @@
 # | clean                                        | 0      | every run good; no message           |
 # | login refused in one script's log            | 2      | that script and its error line;      |
 # |                                              |        | message naming the record            |
+# | a log in each form the tool writes: German   | 2      | the error read right (Línea, sesión) |
+# | and dot-less Spanish headers, UTF-16 without |        | or "registro cortado" / "registro    |
+# | a mark, UTF-8 with one, 850, cut inside a    |        | demasiado grande"                    |
+# | header, 3 GB sparse                          |        |                                      |
 # | one log not written                          | 2      | that log missing                     |
 # | logs left from an earlier run, tool missing  | 2      | old logs removed, every log missing  |
 # | batch killed half-way                        | 2      | batch ended from outside             |
@@ -49,6 +53,28 @@ error_line="Msg 18456, Level 14, State 1, Server $host\\DIDEVUR, Line 1: Login f
 expect_contains "$(record)" "consulta $APP/CrearUser.sql, registro ${TOOLS}CrearUser.Log: error: $error_line"
 expect_message "- CrearUser.sql: $error_line"
 [ "$(grep -c '^- ' "$work/err.txt")" = 1 ] || fail "more than the one failure in the message"
+
+# A log in each form the tool writes, each holding one failure: FORM|FAILURE|WHAT THE RECORD SAYS
+# (FAILURE's lines separated by "/").
+log_forms=(
+  "utf8|Meldung 18456, Ebene 14, Status 1, Server PC01, Zeile 1/Fehler bei der Anmeldung für den Benutzer 'sa'.|Meldung 18456, Ebene 14, Status 1, Server PC01, Zeile 1: Fehler bei der Anmeldung für den Benutzer 'sa'."
+  "ansi|Mens 8114, Nivel 16, Estado 5, Línea 1/Error al convertir el tipo de datos varchar a datetime.|Mens 8114, Nivel 16, Estado 5, Línea 1: Error al convertir el tipo de datos varchar a datetime."
+  "utf16|Msg 18456, Level 14, State 1, Server PC01, Line 1/Login failed for user 'sa'.|Msg 18456, Level 14, State 1, Server PC01, Line 1: Login failed for user 'sa'."
+  "utf8-mark|Mens. 18456, Nivel 14, Estado 1, Servidor PC01, Línea 1/Error de inicio de sesión del usuario 'sa'.|Mens. 18456, Nivel 14, Estado 1, Servidor PC01, Línea 1: Error de inicio de sesión del usuario 'sa'."
+  "oem|Mens. 18456, Nivel 14, Estado 1, Servidor PC01, Línea 1/Error de inicio de sesión del usuario 'sa'.|Mens. 18456, Nivel 14, Estado 1, Servidor PC01, Línea 1: Error de inicio de sesión del usuario 'sa'."
+  "cut|Msg 18456, Level 14, State 1, Server PC01, Line 1/Login failed for user 'sa'.|registro cortado"
+  "huge|Msg 5701, Level 0, State 1, Line 1/Changed database context to 'master'.|registro demasiado grande"
+)
+for row in "${log_forms[@]}"; do
+  IFS='|' read -r form failure reason <<<"$row"
+  new_installation
+  STAND_IN_SQLCMD_FAIL="CrearUser.sql=${failure//\//|}" STAND_IN_SQLCMD_LOG_FORM="CrearUser.sql=$form" run
+  expect_status 2 "$status" "a $form log"
+  check_record "$(record)" 2
+  expect_contains "$(record)" "consulta $APP/CrearUser.sql, registro ${TOOLS}CrearUser.Log: error: $reason"
+  expect_message "- CrearUser.sql: $reason"
+done
+rm -f "$work/tools/CrearUser.Log"  # the sparse one
 
 # One log not written.
 new_installation

@@ -29,15 +29,15 @@ SEP=/
 # account's sight; an empty one, which has nothing to hide, stays in the arguments.
 password_from() { if [ -n "$1" ]; then echo SQLCMDPASSWORD; else echo -P; fi; }
 
-# new_installation [LOGIN_MODE]: a fresh program folder with its stored scripts and registry file
-# (login mode 1 unless given).
+# new_installation [LOGIN_MODE [RELEASE]]: a fresh program folder with its stored scripts and
+# registry file (login mode 1 and release 2008 unless given; see write_registry_file).
 new_installation() {
-  login_mode_before=${1:-1}
+  login_mode_before=${1:-1} release=${2:-2008}
   rm -rf "$work/app" "$work/tools"/* "$work"/*.txt "$work/captured.bat" "$work/inputs"
   mkdir "$work/app" "$work/inputs"
   cp "$program" "$(dirname "$program")/completar-instalacion.ini" "$work/app/"
   add_stored_scripts "$work/app"
-  write_registry_file "$work/app/registry.reg" "$work/tools" "$login_mode_before"
+  write_registry_file "$work/app/registry.reg" "$work/tools" "$login_mode_before" "$release"
 }
 
 # run ARGUMENT...: the program in its folder, no terminal; status in $status (124 when it was
@@ -57,7 +57,9 @@ check_run() {
   expect_status 0 "$status" "$set set"
   check_job "$set" "$2" "$3" "$4" "$name" "${@:6}"
   expect_net "$login_mode_before"
-  expect_contains "$work/app/registry.reg" '"LoginMode"="2"'
+  # Mixed mode in the form the instance keeps it, and nothing else changed.
+  write_registry_file "$work/expected.reg" "$work/tools" 2 "$release"
+  expect_same_bytes "$work/app/registry.reg" "$work/expected.reg" "registry after the run"
   printf '%s\n' "Copiando Bases de Datos" "Iniciando Servicios de SQL SERVER" "Inicializando Base" \
     "Reconfigurando el Servidor" "Creando Base de Datos" "Creando Usuarios principales" \
     "Creando EN_JQFTIHYJQKHZ" "Creando $name" "Configurando $name" "Configurando MENU" \

@@ -22,21 +22,27 @@ add_stored_scripts() {  # add_stored_scripts FOLDER: one recognisable line in ea
   done
 }
 
-# write_registry_file FILE TOOLS_FOLDER [LOGIN_MODE]: the POSIX build's registry with the instance
-# registered (version 10.50), the client tools' folder as the registry gives it (without a final
-# separator) and the login mode (1, Windows only, unless given).
+# write_registry_file FILE TOOLS_FOLDER [LOGIN_MODE [RELEASE]]: the POSIX build's registry with
+# the instance registered, the client tools' folder as the registry gives it (without a final
+# separator) and the login mode (1, Windows only, unless given) under the instance's own key.
+# RELEASE 2008 (the default): version 10.0, the key MSSQL10.DIDEVUR, the mode as a text; r2:
+# version 10.50, the key MSSQL10_50.DIDEVUR, the mode as a number, as the server's setup writes it.
 write_registry_file() {
+  local version=10.0.1600.22 id=MSSQL10.DIDEVUR login_mode="\"${3:-1}\""
+  if [ "${4:-2008}" = r2 ]; then
+    version=10.50.1600.1 id=MSSQL10_50.DIDEVUR login_mode=$(printf 'dword:%08x' "${3:-1}")
+  fi
   cat >"$1" <<REG
 Windows Registry Editor Version 5.00
 
 [HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Microsoft SQL Server\\DIDEVUR\\MSSQLServer\\CurrentVersion]
-"CurrentVersion"="10.50.1600.1"
+"CurrentVersion"="$version"
 
 [HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Microsoft SQL Server\\100\\Tools\\Setup]
 "SQLPath"="$2"
 
-[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Microsoft SQL Server\\MSSQL10.DIDEVUR\\MSSQLServer]
-"LoginMode"="${3:-1}"
+[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Microsoft SQL Server\\$id\\MSSQLServer]
+"LoginMode"=$login_mode
 REG
 }
 

@@ -23,6 +23,34 @@ new_installation 2
 run 'srv01@@usr@pw@'
 check_run default "$host\\DIDEVUR" sa Xuts3813
 
+# A 2008 R2 instance keeps its login mode under its own key MSSQL10_50.DIDEVUR, as a number:
+# one stop, the number 2 there, nothing written anywhere else (check_run compares the whole
+# registry file), and a record of a good run.
+new_installation 1 r2
+run
+check_run default "$host\\DIDEVUR" sa Xuts3813
+check_record "$work/app/completar-instalacion.log" 0
+# Already in mixed mode: only started.
+new_installation 2 r2
+run
+check_run default "$host\\DIDEVUR" sa Xuts3813
+check_record "$work/app/completar-instalacion.log" 0
+
+# A 2008 R2 instance without its own key (only the 2008 one): the mode cannot be read, which the
+# record says, naming the key; the service is not stopped and nothing is written.
+new_installation 1
+sed -i 's/10\.0\.1600\.22/10.50.1600.1/' "$work/app/registry.reg"
+cp "$work/app/registry.reg" "$work/before.reg"
+run
+expect_status 2 "$status" "2008 R2 without its own key"
+check_record "$work/app/completar-instalacion.log" 2
+r2_key='HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Microsoft SQL Server\MSSQL10_50.DIDEVUR\MSSQLServer'
+expect_contains "$work/app/completar-instalacion.log" "paso fallido: Leer el modo de inicio de \
+sesión (LoginMode): No se puede leer el valor «LoginMode» de la clave «$r2_key» (vista de 32 bits) \
+del registro de Windows: la clave no existe (error 2)."
+expect_same_bytes "$work/net.txt" "$EXPECTED/net_from_login_mode_2.txt" "service starts only"
+expect_same_bytes "$work/app/registry.reg" "$work/before.reg" "registry of an unreadable mode"
+
 # Hostile values reach the query tool whole, and nothing else runs: the batch file holds them
 # quoted, a % doubled.
 new_installation

@@ -22,7 +22,7 @@ quiet_wine() { wine "$@" </dev/null >/dev/null 2>&1; }
 remove_keys() {
   local sub bits
   for bits in 32 64; do
-    for sub in DIDEVUR 100 MSSQL10.DIDEVUR; do
+    for sub in DIDEVUR 100 MSSQL10.DIDEVUR MSSQL10_50.DIDEVUR; do
       quiet_wine reg delete "$key\\$sub" /f /reg:$bits || true
     done
   done
@@ -64,11 +64,18 @@ SEP='\'
 password_from() { echo -P; }  # cmd.exe passes the batch line's -P as it stands
 trap 'remove_keys; remove_folders; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 
-# new_installation [VIEW [LOGIN_MODE]]: a fresh program folder, and the instance registered only in
-# the registry view VIEW (32 or 64; 64 unless given) with that login mode (1, Windows only, unless
-# given).
+# new_installation [VIEW [LOGIN_MODE [RELEASE]]]: a fresh program folder, and the instance
+# registered only in the registry view VIEW (32 or 64; 64 unless given) with that login mode (1,
+# Windows only, unless given) under its own key: RELEASE 2008 (the default), version 10.0 and the
+# mode as a text under MSSQL10.DIDEVUR; r2, version 10.50 and the mode as a number under
+# MSSQL10_50.DIDEVUR, as the server's setup writes it.
 new_installation() {
-  view=${1:-64} login_mode_before=${2:-1}
+  view=${1:-64} login_mode_before=${2:-1} release=${3:-2008}
+  local version=10.0.1600.22 mode_type=REG_SZ
+  instance_key=MSSQL10.DIDEVUR
+  if [ "$release" = r2 ]; then
+    version=10.50.1600.1 mode_type=REG_DWORD instance_key=MSSQL10_50.DIDEVUR
+  fi
   remove_folders
   rm -rf "$app_dir" "$TOOLS_DIR" "$work"/*.txt "$work/captured.bat" "$work/inputs"
   mkdir -p "$app_dir" "$TOOLS_DIR" "$work/inputs" ${work_dir:+"$work_dir"}
@@ -79,11 +86,11 @@ new_installation() {
   add_stored_scripts "$app_dir"
   remove_keys
   quiet_wine reg add "$key\\DIDEVUR\\MSSQLServer\\CurrentVersion" /v CurrentVersion /t REG_SZ \
-    /d 10.0.1600.22 /f /reg:$view
+    /d "$version" /f /reg:$view
   # The registry gives the tools folder without a final separator.
   quiet_wine reg add "$key\\100\\Tools\\Setup" /v SQLPath /t REG_SZ \
     /d "$tools_folder" /f /reg:$view
-  quiet_wine reg add "$key\\MSSQL10.DIDEVUR\\MSSQLServer" /v LoginMode /t REG_SZ \
+  quiet_wine reg add "$key\\$instance_key\\MSSQLServer" /v LoginMode /t $mode_type \
     /d "$login_mode_before" /f /reg:$view
 }
 
@@ -104,19 +111,28 @@ run() {
     { cat "$work/presser.txt" >&2; fail "run ${options[*]} -- $*"; }
 }
 
-# Wine's own tools answer in the prefix's language; the value's line reads the same in all.
-login_mode() {  # login_mode VIEW
-  wine reg query "$key\\MSSQL10.DIDEVUR\\MSSQLServer" /v LoginMode /reg:$1 2>/dev/null |
-    tr -d '\r' | awk '/LoginMode/ {print $3}'
+# Wine's own tools answer in the prefix's language; the value's line reads the same in all: its
+# type and data ("REG_SZ 2", "REG_DWORD 0x2").
+login_mode() {  # login_mode VIEW [INSTANCE_KEY]
+  wine reg query "$key\\${2:-$instance_key}\\MSSQLServer" /v LoginMode /reg:$1 2>/dev/null |
+    tr -d '\r' | awk '/LoginMode/ {print $2, $3}'
 }
 
 # check_run SET SERVER LOGIN PASSWORD [NAME [SERVER LOGIN PASSWORD]]: values as typed (and as
 # RegSQL.BAT writes them, where given; see check_job).
 check_run() {
   check_job "$1" "$2" "$3" "$4" "${5:-RAZEVOVUZAZ}" "${@:6}"
-  local other=$((96 - view))
-  [ "$(login_mode "$view")" = 2 ] || fail "LoginMode is '$(login_mode "$view")', expected 2"
-  [ -z "$(login_mode "$other")" ] || fail "LoginMode was written in the $other-bit view"
+  local mixed="REG_SZ 2" bits id
+  [ "$release" = r2 ] && mixed="REG_DWORD 0x2"
+  [ "$(login_mode "$view")" = "$mixed" ] ||
+    fail "LoginMode is '$(login_mode "$view")', expected '$mixed'"
+  # Nothing is written under a key the instance does not have, nor in the other view.
+  for bits in 32 64; do
+    for id in MSSQL10.DIDEVUR MSSQL10_50.DIDEVUR; do
+      [ "$bits/$id" = "$view/$instance_key" ] || [ -z "$(login_mode "$bits" "$id")" ] ||
+        fail "LoginMode was written under $id in the $bits-bit view"
+    done
+  done
   expect_net "$login_mode_before"
 }
 
@@ -129,6 +145,19 @@ if ((spanish)); then
   new_installation
   run -- srv01@Empresa1@usuario@contraseña@
   check_run named srv01 usuario contraseña Empresa1
+
+  # A Spanish login failure in a log in the OEM page (850) and in one in UTF-8: the record and the
+  # message read its letters right.
+  spanish_failure="Mens. 18456, Nivel 14, Estado 1, Servidor $host\\DIDEVUR, Línea 1"
+  spanish_reason="$spanish_failure: Error de inicio de sesión del usuario 'sa'."
+  for form in oem utf8; do
+    new_installation
+    STAND_IN_SQLCMD_FAIL="CrearUser.sql=$spanish_failure|Error de inicio de sesión del usuario 'sa'." \
+      STAND_IN_SQLCMD_LOG_FORM="CrearUser.sql=$form" \
+      run --exit-status 2 --text "- CrearUser.sql: $spanish_reason" ok --
+    expect_contains "$app_dir/completar-instalacion.log" \
+      "registro ${TOOLS}CrearUser.Log: error: $spanish_reason"
+  done
   echo "provisioning, Windows build on a Spanish workstation under Wine: ok"
   exit 0
 fi
@@ -138,6 +167,13 @@ new_installation 32
 run --
 check_run default "$host\\DIDEVUR" sa Xuts3813
 expect_contains "$work/app/Bases.TXT" "RAZEVOVUZAZ"
+
+# A 32-bit 2008 R2 server, with its login mode as its setup writes it: one stop, the number 2
+# under its own key, and a good run.
+new_installation 32 1 r2
+run --
+check_run default "$host\\DIDEVUR" sa Xuts3813
+check_record "$work/app/completar-instalacion.log" 0
 
 # A 64-bit server.
 new_installation 64
@@ -157,7 +193,7 @@ new_installation 32
 run --exit-status 1 --text "La clave de SQL contiene comillas dobles" abort \
   -- 'srv@Empresa1@usr@bad"pass@'
 expect_absent "$work/record.txt" "$work/tools/RegSQL.BAT"
-[ "$(login_mode "$view")" = 1 ] || fail "LoginMode changed although the run was refused"
+[ "$(login_mode "$view")" = "REG_SZ 1" ] || fail "LoginMode changed although the run was refused"
 
 # A % in the tools folder (here a second name of it): the batch file still runs, and writes the
 # % doubled.

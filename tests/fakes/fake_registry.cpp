@@ -73,9 +73,18 @@ RegistryRead FakeRegistry::ReadValue(const RegistryKey& key, const std::string& 
 
 long FakeRegistry::WriteText(const RegistryKey& key, const std::string& name,
                              const std::string& bytes) {
+  return Write(key, name, {kRegSz, bytes});
+}
+
+long FakeRegistry::WriteDword(const RegistryKey& key, const std::string& name,
+                              std::uint32_t number) {
+  return Write(key, name, {kRegDword, DwordBytes(number)});
+}
+
+long FakeRegistry::Write(const RegistryKey& key, const std::string& name, RegistryValue value) {
   const long status = OpenStatus(key, kKeyWrite);
   if (status != kErrorSuccess) return status;
-  keys_[Id(key.path, key.view)].values[Folded(name)] = RegistryValue{kRegSz, bytes};
+  keys_[Id(key.path, key.view)].values[Folded(name)] = std::move(value);
   return kErrorSuccess;
 }
 

@@ -19,6 +19,7 @@ class FakeRegistry : public Registry {
   RegistryRead ReadValue(const RegistryKey& key, const std::string& name) override;
   long WriteText(const RegistryKey& key, const std::string& name,
                  const std::string& bytes) override;
+  long WriteDword(const RegistryKey& key, const std::string& name, std::uint32_t number) override;
 
   // Creates the key and its parents in that view; paths are relative to HKEY_LOCAL_MACHINE.
   void AddKey(const std::string& path, RegistryView view = RegistryView::k32Bit);
@@ -41,6 +42,7 @@ class FakeRegistry : public Registry {
 
   static KeyId Id(const std::string& path, RegistryView view);
   const Key* Find(const RegistryKey& key) const;
+  long Write(const RegistryKey& key, const std::string& name, RegistryValue value);
 
   std::map<KeyId, Key> keys_ = {{{RegistryView::k32Bit, ""}, {}}, {{RegistryView::k64Bit, ""}, {}}};
 };

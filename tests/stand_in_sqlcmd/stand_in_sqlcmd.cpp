@@ -24,6 +24,12 @@
 //                            writes its process id to FILE before anything else and goes on
 //                            only once FILE is gone (two minutes at most): a test can look at,
 //                            or kill, a run while the tool runs
+//   STAND_IN_SQLCMD_LOG_FORM "SCRIPT=FORM;SCRIPT=FORM...": the form of that input script's log:
+//                            utf8 (the default), utf8-mark (with a byte-order mark), utf16 (LE
+//                            without a mark, as -u writes it), utf16-mark, oem or ansi (the
+//                            system's code pages; on POSIX 850 and 1252), cut (UTF-8, ending
+//                            halfway through the first line of its error, as a killed tool
+//                            leaves it) or huge (UTF-8, then a sparse tail to 3 GB)
 #include "stand_in_sqlcmd.h"
 
 #include <chrono>
@@ -33,11 +39,16 @@
 #include <sstream>
 #include <thread>
 
+#include "base/unrepresentable_text_error.h"
+#include "base/utf16le.h"
+#include "platform/platform.h"
 #include "stand_in_sqlcmd/end_caller.h"
 
 namespace stand_in {
 
 namespace {
+
+constexpr std::uintmax_t kHugeLog = 3ULL * 1024 * 1024 * 1024;
 
 constexpr const char* kBanner = "sqlcmd stand-in (tests of completar-instalacion): no SQL is run.";
 
@@ -91,7 +102,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return parts;
 }
 
-// The VALUE that a variable of "SCRIPT=VALUE;SCRIPT=VALUE..." gives this input script.
+// The value that a "SCRIPT=VALUE;..." variable gives this input script.
 std::string ValueFor(const char* variable, const std::string& input) {
   for (const std::string& entry : Split(EnvironmentValue(variable), ';')) {
     const std::size_t equals = entry.find('=');
@@ -134,6 +145,21 @@ std::vector<std::string> WithoutPassword(const std::vector<std::string>& argumen
   return rest;
 }
 
+// The log's bytes: its text (`head` then `error`, UTF-8) in the form that
+// STAND_IN_SQLCMD_LOG_FORM asks for. Throws for an unknown form, or a character that the code
+// page lacks.
+std::string InForm(const std::string& head, const std::string& error, const std::string& form) {
+  const std::string text = head + error;
+  if (form.empty() || form == "utf8" || form == "huge") return text;
+  if (form == "utf8-mark") return "\xEF\xBB\xBF" + text;
+  if (form == "utf16") return completar::Utf8ToUtf16Le(text);
+  if (form == "utf16-mark") return "\xFF\xFE" + completar::Utf8ToUtf16Le(text);
+  if (form == "oem") return completar::Utf8ToOem(text);
+  if (form == "ansi") return completar::Utf8ToAnsi(text);
+  if (form == "cut") return head + error.substr(0, error.find('\r') / 2);
+  throw std::invalid_argument("unknown log form: " + form);
+}
+
 bool Listed(const char* variable, const std::string& input) {
   for (const std::string& name : Split(EnvironmentValue(variable), ';')) {
     if (name == FileNameOf(input)) return true;
@@ -157,13 +183,16 @@ int Run(const std::vector<std::string>& arguments) {
     WriteFile(PathOf(inputs_folder) / PathOf(FileNameOf(input)), script);
   }
 
-  std::ostringstream report;
-  report << kBanner << "\r\nServer: " << OptionValue(arguments, 'S')
-         << "\r\nLogin: " << OptionValue(arguments, 'U') << "\r\nInput: " << input << "\r\n";
+  std::ostringstream head;
+  head << kBanner << "\r\nServer: " << OptionValue(arguments, 'S')
+       << "\r\nLogin: " << OptionValue(arguments, 'U') << "\r\nInput: " << input << "\r\n";
   const std::string error = input.empty() ? std::string() : ErrorFor(input);
-  report << (input_missing ? "Sqlcmd: '" + input + "': Invalid filename.\r\n" : error);
-  const bool log_created = !log.empty() && !Listed("STAND_IN_SQLCMD_NO_LOG", input) &&
-                           WriteFile(PathOf(log), report.str());
+  const std::string form = ValueFor("STAND_IN_SQLCMD_LOG_FORM", input);
+  const std::string report = InForm(
+      head.str(), input_missing ? "Sqlcmd: '" + input + "': Invalid filename.\r\n" : error, form);
+  const bool log_created =
+      !log.empty() && !Listed("STAND_IN_SQLCMD_NO_LOG", input) && WriteFile(PathOf(log), report);
+  if (log_created && form == "huge") std::filesystem::resize_file(PathOf(log), kHugeLog);
 
   const std::string record_file = EnvironmentValue("STAND_IN_SQLCMD_RECORD");
   if (!record_file.empty()) {

@@ -1,0 +1,36 @@
+#include "outcome/query_tool_log_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include "base/utf16le.h"
+
+namespace completar {
+namespace {
+
+// The log is read piece by piece: a character split between two pieces must come out whole.
+TEST(LogDecoder, ACharacterSplitBetweenPiecesComesOutWhole) {
+  const std::string text = "Línea 1 \xF0\x9F\x98\x80 contraseña\r\n";  // with a surrogate pair
+  // The first piece holds the log's start, as the reader gives it: at least the mark.
+  const std::string logs[] = {"\xEF\xBB\xBF" + text, "\xFF\xFE" + Utf8ToUtf16Le(text)};
+  for (const std::string& log : logs) {
+    for (std::size_t cut = 3; cut <= log.size(); ++cut) {
+      LogDecoder decoder;
+      std::string piece;
+      decoder.Decode(std::string_view(log).substr(0, cut), piece);
+      std::string decoded = piece;
+      decoder.Decode(std::string_view(log).substr(cut), piece);
+      decoded += piece;
+      EXPECT_EQ(decoded, text) << cut << " of " << log.size();
+    }
+  }
+}
+
+TEST(LogDecoder, MarksBytesThatAreNoUtf8) {
+  LogDecoder decoder;
+  std::string text;
+  decoder.Decode("\xEF\xBB\xBFL\xC3\xADnea \xFF ok", text);
+  EXPECT_EQ(text, "Línea \xEF\xBF\xBD ok");
+}
+
+}  // namespace
+}  // namespace completar
