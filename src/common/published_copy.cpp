@@ -1,5 +1,6 @@
 #include "common/published_copy.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -12,9 +13,12 @@ namespace completar {
 
 namespace {
 
-void CopyBytes(ByteReader& from, FileHandle to, const std::string& target) {
+void CopyBytes(ByteReader& from, FileHandle to, const std::string& target,
+               std::uintmax_t largest) {
   std::array<char, 64 * 1024> buffer;
-  for (std::size_t count; (count = from.Read(buffer)) > 0;) {
+  for (std::size_t count; largest > 0 && (count = from.Read(std::span(buffer).first(
+                                              std::min<std::uintmax_t>(buffer.size(), largest)))) > 0;
+       largest -= count) {
     if (std::fwrite(buffer.data(), 1, count, to.get()) != count) {
       throw OsError("escribir en el archivo", target, LastRuntimeError());
     }
@@ -27,11 +31,11 @@ void CopyBytes(ByteReader& from, FileHandle to, const std::string& target) {
 
 }  // namespace
 
-void PublishCopy(const std::string& source, const std::string& target) {
+void PublishCopy(const std::string& source, const std::string& target, std::uintmax_t largest) {
   ByteReader from(source);
   FileHandle to = OpenFile(target, "wb", FileAccess::kFresh);
   try {
-    CopyBytes(from, std::move(to), target);
+    CopyBytes(from, std::move(to), target, largest);
   } catch (...) {
     // A part of a log could pass for the whole of it.
     std::error_code ignored;

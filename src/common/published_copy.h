@@ -2,6 +2,7 @@
 // (the query tool's logs), made from files that only this run could write.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace completar {
@@ -9,7 +10,8 @@ namespace completar {
 // Copies the bytes of `source` to `target`. Whatever had the target's name (a file, a symbolic
 // link, a second hard link of another file, a pipe) is removed and never written through; the
 // copy is a new file that others may read but not write. A copy that fails half-way is removed.
-// Throws std::system_error naming the file and the reason.
-void PublishCopy(const std::string& source, const std::string& target);
+// At most `largest` bytes are copied: a source that another program filled without end does not
+// fill the disk a second time. Throws std::system_error naming the file and the reason.
+void PublishCopy(const std::string& source, const std::string& target, std::uintmax_t largest);
 
 }  // namespace completar

@@ -34,7 +34,7 @@ TEST(PublishCopy, ReplacesWhateverHadTheNameWithoutWritingThroughIt) {
         fs::create_symlink(folder / "target", folder / "user3.Log");
         break;
     }
-    PublishCopy(folder / "private.Log", folder / "user3.Log");
+    PublishCopy(folder / "private.Log", folder / "user3.Log", 1 << 20);
     EXPECT_FALSE(fs::is_symlink(folder / "user3.Log"));
     EXPECT_EQ(fs::hard_link_count(folder / "user3.Log"), 1u);
     EXPECT_EQ(ReadFileBytes(folder / "user3.Log"), "Msg 18456, Level 14\r\n");
@@ -43,10 +43,17 @@ TEST(PublishCopy, ReplacesWhateverHadTheNameWithoutWritingThroughIt) {
   }
 }
 
+TEST(PublishCopy, StopsAtTheLargestSize) {
+  TempFolder folder;
+  WriteFileBytes(folder / "private.Log", std::string(100000, 'x'));
+  PublishCopy(folder / "private.Log", folder / "user3.Log", 70000);
+  EXPECT_EQ(ReadFileBytes(folder / "user3.Log"), std::string(70000, 'x'));
+}
+
 TEST(PublishCopy, AMissingSourceLeavesNoCopyAndSaysWhichFile) {
   TempFolder folder;
   try {
-    PublishCopy(folder / "user3.Log.private", folder / "user3.Log");
+    PublishCopy(folder / "user3.Log.private", folder / "user3.Log", 1 << 20);
     ADD_FAILURE() << "copied a file that does not exist";
   } catch (const std::system_error& e) {
     EXPECT_NE(std::string(e.what()).find("user3.Log.private"), std::string::npos) << e.what();

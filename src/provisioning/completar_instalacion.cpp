@@ -25,6 +25,9 @@ namespace {
 
 constexpr std::chrono::milliseconds kWaitAfterBatchRun{12000};
 constexpr char kWaitVariable[] = "COMPLETAR_WAIT_MS";
+// Beyond what the judge reads of a log, a published copy is cut: a tool that wrote without end
+// does not fill the disk twice.
+constexpr std::uintmax_t kLargestPublishedLog = 64 * 1024 * 1024;
 
 // The pause after the batch run: $COMPLETAR_WAIT_MS when it holds a whole number of
 // milliseconds, 12 seconds otherwise.
@@ -187,7 +190,7 @@ class MainStage {
         RemovePublishedLog(run);
       } else {
         TryStep(report_, "Publicar el registro de la herramienta " + run.published_log,
-                [&] { PublishCopy(run.log, run.published_log); });
+                [&] { PublishCopy(run.log, run.published_log, kLargestPublishedLog); });
       }
     }
   }
