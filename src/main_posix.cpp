@@ -7,6 +7,7 @@
 #include "outcome/unattended_ui.h"
 #include "platform/endings_posix.h"
 #include "platform/processes_posix.h"
+#include "platform/registry_file_replace_posix.h"
 #include "platform/registry_posix.h"
 #include "platform/system_posix.h"
 #include "platform/ui_console_posix.h"
@@ -28,7 +29,11 @@ int Run(int argc, char** argv) {
   ConsoleUi console(stderr, ::isatty(STDERR_FILENO) == 1);
   UnattendedUi unattended;
   Ui& ui = SplitQuietSwitch(system.ArgumentText()).quiet ? static_cast<Ui&>(unattended) : console;
-  PosixRegistry registry(RegistryFilePath(system));
+  const std::string registry_path = RegistryFilePath(system);
+  // What earlier runs of this account left behind when they were killed.
+  RemoveAbandonedRegistryFiles(registry_path);
+  RemoveAbandonedPrivateFolders();
+  PosixRegistry registry(registry_path);
   PosixProcesses processes;
   Platform platform{system, ui, registry, processes};
   frmSetup1 form(platform, CompletarInstalacion);
@@ -39,7 +44,10 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   completar::InstallEndingHandlers([](const std::string& cause) {
-    completar::EndInterruptedRun(cause, completar::StopChildProcesses);
+    completar::EndInterruptedRun(cause, [] {
+      completar::StopChildProcesses();
+      completar::RemoveUnfinishedRegistryFile();
+    });
   });
   // Only what happens before start-up's own error handling can end up here (the program's
   // folder cannot be found, say): report it rather than die without a word.

@@ -27,6 +27,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Unattended: no window is ever created, no message box ever waits for anyone.
   UnattendedUi unattended;
   Ui& ui = SplitQuietSwitch(system.ArgumentText()).quiet ? static_cast<Ui&>(unattended) : window_ui;
+  // What earlier runs of this account left behind when they were killed.
+  RemoveAbandonedPrivateFolders();
   Win32Registry registry;
   Win32Processes processes;
   Platform platform{system, ui, registry, processes};

@@ -10,7 +10,11 @@
 
 #include "base/command_line.h"
 #include "base/text.h"
+#include "platform/endings_posix.h"
 #include "platform/platform.h"
+#include "platform/query_tool_password_posix.h"
+
+extern char** environ;
 
 namespace completar {
 
@@ -75,25 +79,43 @@ void WriteCommandEnd(int wait_status) {
   std::fflush(stdout);
 }
 
+// The texts as a null-terminated list for exec.
+std::vector<char*> NullTerminated(const std::vector<std::string>& texts) {
+  std::vector<char*> list;
+  for (const std::string& text : texts) list.push_back(const_cast<char*>(text.c_str()));
+  list.push_back(nullptr);
+  return list;
+}
+
+// This process's environment, and SQLCMDPASSWORD for a query tool given a password.
+std::vector<std::string> ChildEnvironment(const std::optional<std::string>& password) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+  return password ? EnvironmentWithPassword(environment, *password) : environment;
+}
+
 // Returns the command's wait status.
-int RunCommand(const std::vector<std::string>& arguments, std::string_view search_path) {
-  const std::optional<std::string> program = FindProgram(arguments[0], search_path);
+int RunCommand(const std::vector<std::string>& line, std::string_view search_path) {
+  const std::optional<std::string> program = FindProgram(line[0], search_path);
   if (!program) {
-    std::fprintf(stderr, "No se encuentra la orden «%s» en PATH.\n", arguments[0].c_str());
+    std::fprintf(stderr, "No se encuentra la orden «%s» en PATH.\n", line[0].c_str());
     return kNotRunWaitStatus;
   }
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
+  const QueryToolCall call = PasswordOutOfArguments(line);
+  std::vector<char*> argv = NullTerminated(call.arguments);
+  const std::vector<std::string> environment = ChildEnvironment(call.password);
+  std::vector<char*> envp = NullTerminated(environment);
 
   std::fflush(nullptr);
+  const pid_t parent = ::getpid();
   const pid_t child = ::fork();
   if (child < 0) {
     std::fprintf(stderr, "%s\n", OsError(kStarting, *program, LastRuntimeError()).what());
     return kNotRunWaitStatus;
   }
   if (child == 0) {
-    ::execv(program->c_str(), argv.data());
+    EndWithParent(parent);
+    ::execve(program->c_str(), argv.data(), envp.data());
     std::fprintf(stderr, "%s\n", OsError(kStarting, *program, LastRuntimeError()).what());
     ::_exit(kNotFoundStatus);
   }

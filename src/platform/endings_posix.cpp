@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -78,6 +79,12 @@ void RestoreSignalsForChild() noexcept {
   for (std::size_t i = 0; i < std::size(kIgnoredSignals); ++i) {
     ::sigaction(kIgnoredSignals[i], &initial_ignored_actions[i], nullptr);
   }
+}
+
+void EndWithParent(pid_t parent) noexcept {
+  // The parent may have died between the fork and here: then the child has a new parent, and
+  // the signal would never come.
+  if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(128 + SIGKILL);
 }
 
 }  // namespace completar

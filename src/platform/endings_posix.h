@@ -5,6 +5,8 @@
 // keeps half an entry).
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 
@@ -18,5 +20,10 @@ void InstallEndingHandlers(std::function<void(const std::string& cause)> end_run
 // In a child process right after fork, before it runs anything: the signal mask and the
 // SIGPIPE and SIGXFSZ actions that the program started with. Async-signal-safe.
 void RestoreSignalsForChild() noexcept;
+
+// In a child process right after fork: SIGKILL reaches it when the thread that forked it in
+// `parent` ends, however it ends (SIGKILL too), so that nothing of a killed run goes on; a child
+// whose parent has ended already ends at once. Async-signal-safe.
+void EndWithParent(pid_t parent) noexcept;
 
 }  // namespace completar

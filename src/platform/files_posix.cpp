@@ -43,14 +43,14 @@ void CheckOpened(const UniqueFd& file, const std::string& path, Expectations exp
 
 // A new file in place of whatever had the name: a link or file planted there is removed, not
 // followed, and a name taken again meanwhile makes the creation fail.
-UniqueFd CreateOwnerOnly(const std::string& path) {
+UniqueFd CreateFresh(const std::string& path, mode_t mode) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT)
     throw OsError("reemplazar el archivo", path, LastRuntimeError());
   UniqueFd file = OpenDescriptor(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
   CheckOpened(file, path, {.single_link = true, .own = true});
-  // The creation mode passed through the umask; the file gets exactly 0600.
-  if (::fchmod(file.get(), 0600) != 0)
-    throw OsError("restringir el acceso al archivo", path, LastRuntimeError());
+  // Created 0600 so that nobody else can open it meanwhile; the umask plays no part in the end.
+  if (::fchmod(file.get(), mode) != 0)
+    throw OsError("dar sus permisos al archivo", path, LastRuntimeError());
   return file;
 }
 
@@ -93,9 +93,9 @@ UniqueFd OpenShared(const std::string& path, const char* mode) {
 }  // namespace
 
 FileHandle OpenFile(const std::string& path, const char* mode, FileAccess access) {
-  UniqueFd file = access == FileAccess::kOwnerOnly   ? CreateOwnerOnly(path)
+  UniqueFd file = access == FileAccess::kShared      ? OpenShared(path, mode)
                   : access == FileAccess::kOwnAppend ? OpenOwnForAppend(path)
-                                                     : OpenShared(path, mode);
+                                                     : CreateFresh(path, access == FileAccess::kOwnerOnly ? 0600 : 0644);
   FileHandle stream(::fdopen(file.get(), mode));
   if (!stream) throw OsError("abrir el archivo", path, LastRuntimeError());
   file.release();

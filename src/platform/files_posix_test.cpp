@@ -63,18 +63,29 @@ TEST(OpenFile, SharedFilesAreNeverWrittenThroughWhatWasPlantedAtTheirName) {
   }
 }
 
-TEST(OpenFile, OwnerOnlyFilesReplaceWhateverHadTheirName) {
-  for (Planted planted : {Planted::kSymbolicLink, Planted::kHardLink, Planted::kFifo}) {
-    TempFolder folder;
-    Plant(planted, folder, "user1.sql");
-    std::fputs("clave", OpenFile(folder / "user1.sql", "wb", FileAccess::kOwnerOnly).get());
-    struct stat info {};
-    ASSERT_EQ(::lstat((folder / "user1.sql").c_str(), &info), 0);
-    EXPECT_TRUE(S_ISREG(info.st_mode));
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(info.st_nlink, 1u);
-    EXPECT_EQ(ReadFileBytes(folder / "user1.sql"), "clave");
-    EXPECT_EQ(ReadFileBytes(folder / "target"), "target");
+// New files replace whatever had their name, and get their mode whatever the umask.
+TEST(OpenFile, NewFilesReplaceWhateverHadTheirName) {
+  const struct {
+    FileAccess access;
+    mode_t mode;
+  } accesses[] = {{FileAccess::kOwnerOnly, 0600}, {FileAccess::kFresh, 0644}};
+  for (const auto& access : accesses) {
+    for (const mode_t umask : {0000, 0077}) {
+      for (Planted planted : {Planted::kSymbolicLink, Planted::kHardLink, Planted::kFifo}) {
+        TempFolder folder;
+        Plant(planted, folder, "user1.sql");
+        const mode_t previous = ::umask(umask);
+        std::fputs("clave", OpenFile(folder / "user1.sql", "wb", access.access).get());
+        ::umask(previous);
+        struct stat info {};
+        ASSERT_EQ(::lstat((folder / "user1.sql").c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, access.mode);
+        EXPECT_EQ(info.st_nlink, 1u);
+        EXPECT_EQ(ReadFileBytes(folder / "user1.sql"), "clave");
+        EXPECT_EQ(ReadFileBytes(folder / "target"), "target");
+      }
+    }
   }
 }
 

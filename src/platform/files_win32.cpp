@@ -1,4 +1,3 @@
-#include <aclapi.h>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -20,30 +19,6 @@ struct Expectations {
   bool single_link = false;
   bool own = false;
 };
-
-// The account that new objects of this process belong to (an elevated administrator's files
-// belong to Administrators).
-bool OwnedByThisAccount(HANDLE file) {
-  PSID owner = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
-                      nullptr, &descriptor) != ERROR_SUCCESS) {
-    return false;
-  }
-  const UniqueLocalMemory<void> descriptor_owner(descriptor);
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
-  const UniqueHandle token_owner(token);
-  for (const TOKEN_INFORMATION_CLASS kind : {TokenOwner, TokenUser}) {
-    DWORD size = 0;
-    GetTokenInformation(token, kind, nullptr, 0, &size);
-    std::vector<unsigned char> information(size);
-    if (!GetTokenInformation(token, kind, information.data(), size, &size)) continue;
-    // TOKEN_OWNER and TOKEN_USER both begin with the SID's address.
-    if (EqualSid(*reinterpret_cast<PSID*>(information.data()), owner)) return true;
-  }
-  return false;
-}
 
 void CheckOpened(HANDLE file, const std::string& path, Expectations expected) {
   if (GetFileType(file) != FILE_TYPE_DISK) throw RefusedPath(path, "no es un archivo normal");
@@ -84,19 +59,21 @@ UniqueHandle OpenHandle(const std::string& path, const std::wstring& wide_path,
 
 // A new file in place of whatever had the name: a link or file planted there is removed, not
 // followed (DeleteFileW removes a link itself), and a name taken again meanwhile makes
-// CREATE_NEW fail.
-UniqueHandle CreateOwnerOnly(const std::string& path, const std::wstring& wide_path) {
+// CREATE_NEW fail. Owner-only, or with the permissions that the folder gives its files.
+UniqueHandle CreateFresh(const std::string& path, const std::wstring& wide_path, bool owner_only) {
   if (!DeleteFileW(wide_path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND &&
       GetLastError() != ERROR_PATH_NOT_FOUND) {
     throw LastWin32Error("reemplazar el archivo", path);
   }
-  const auto descriptor = OwnerOnlySecurityDescriptor();
+  UniqueLocalMemory<void> descriptor;
+  if (owner_only) descriptor = OwnerOnlySecurityDescriptor();
   SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor.get(), FALSE};
   // Shared for reading only: while it is open, nobody else can write, rename or remove it.
   UniqueHandle file =
       OpenHandle(path, wide_path,
                  {GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW,
-                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, &attributes});
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                  owner_only ? &attributes : nullptr});
   CheckOpened(file.get(), path, {.single_link = true, .own = true});
   return file;
 }
@@ -125,9 +102,9 @@ FileHandle OpenFile(const std::string& path, const char* mode, FileAccess access
   const std::wstring wide_path = Utf8ToUtf16(path);
   const bool read = mode[0] == 'r';
   const bool append = mode[0] == 'a';
-  UniqueHandle handle = access == FileAccess::kOwnerOnly
-                            ? CreateOwnerOnly(path, wide_path)
-                            : OpenShared(path, wide_path, read, append);
+  UniqueHandle handle = access == FileAccess::kShared
+                            ? OpenShared(path, wide_path, read, append)
+                            : CreateFresh(path, wide_path, access == FileAccess::kOwnerOnly);
   const int flags = (read ? _O_RDONLY : 0) | (append ? _O_APPEND : 0);
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), flags);
   if (fd == -1) {

@@ -5,6 +5,8 @@
 #include <sddl.h>
 // clang-format on
 
+#include <aclapi.h>
+
 #include <string>
 #include <vector>
 
@@ -47,6 +49,28 @@ UniqueLocalMemory<void> OwnerOnlySecurityDescriptor() {
     throw LastWin32Error("preparar los permisos de un archivo privado");
   }
   return UniqueLocalMemory<void>(descriptor);
+}
+
+bool OwnedByThisAccount(HANDLE file) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                      nullptr, &descriptor) != ERROR_SUCCESS) {
+    return false;
+  }
+  const UniqueLocalMemory<void> descriptor_owner(descriptor);
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  const UniqueHandle token_owner(token);
+  for (const TOKEN_INFORMATION_CLASS kind : {TokenOwner, TokenUser}) {
+    DWORD size = 0;
+    GetTokenInformation(token, kind, nullptr, 0, &size);
+    std::vector<unsigned char> information(size);
+    if (!GetTokenInformation(token, kind, information.data(), size, &size)) continue;
+    // TOKEN_OWNER and TOKEN_USER both begin with the SID's address.
+    if (EqualSid(*reinterpret_cast<PSID*>(information.data()), owner)) return true;
+  }
+  return false;
 }
 
 }  // namespace completar

@@ -301,6 +301,9 @@ enum class FileAccess {
   // when it belongs to this account; a new one gets 0644 whatever the umask. Windows: as
   // kShared, the file takes the folder's permissions.
   kOwnAppend,
+  // A new file as for kOwnerOnly, for a copy that others read: POSIX 0644 whatever the umask,
+  // Windows the permissions that the folder gives its files.
+  kFresh,
 };
 
 // Opens a file with a UTF-8 path and a stdio mode: "rb" (read), "wb" (write from empty) or "a+b"
@@ -335,8 +338,20 @@ class PrivateFolder {
   const std::string& path() const { return path_; }
 
  private:
+  // What tells a later run that the folder is in use, held from its creation to its removal
+  // and let go by the system however this process ends (POSIX: a lock on the folder, which the
+  // batch run's process shares; Windows: a file inside it that is open for nobody else).
+  struct InUseMark;
+
   std::string path_;
+  std::unique_ptr<InUseMark> in_use_;
 };
+
+// Removes, with all they hold, the private folders that earlier runs of this account left
+// behind in the place where PrivateFolder makes them (a run that was killed): those that no
+// running process holds. Never another account's folder, nor one in use. For the start of a
+// run; a folder that cannot be removed is left as it is.
+void RemoveAbandonedPrivateFolders() noexcept;
 
 // ---- Errors -------------------------------------------------------------------------------------
 

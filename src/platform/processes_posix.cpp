@@ -138,10 +138,13 @@ std::unique_ptr<Process> StartInterpreter(const std::string& command_line,
   ChildGroups& children = Children();
   const std::lock_guard lock(children.mutex);
   if (children.stopping) throw std::runtime_error("La ejecución se está interrumpiendo.");
+  // Started from the main thread, which lives as long as the program: the child ends with it.
+  const pid_t parent = ::getpid();
   const pid_t child = ::fork();
   if (child < 0) throw OsError("ejecutar", arguments[0], LastRuntimeError());
   if (child == 0) {
     ::setpgid(0, 0);
+    EndWithParent(parent);
     RestoreSignalsForChild();
     if (transcript && (::dup2(::fileno(transcript.get()), STDOUT_FILENO) < 0 ||
                        ::dup2(::fileno(transcript.get()), STDERR_FILENO) < 0 ||

@@ -33,7 +33,8 @@ void WriteFile(const fs::path& path, const std::string& text, fs::perms perms = 
 constexpr auto kExecutable = fs::perms::owner_all;
 
 // A temporary folder with a bin/ folder on PATH that holds recording programs: each one appends
-// its name and its arguments, one per line in brackets, to record.txt.
+// its name and its arguments, one per line in brackets, to record.txt, and SQLCMDPASSWORD when
+// it is given one.
 class ProcessesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,7 +53,9 @@ class ProcessesTest : public ::testing::Test {
   void AddRecorder(const std::string& name) {
     WriteFile(root_ / "bin" / name,
               "#!/bin/sh\n{ echo '== " + name +
-                  "'; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } >>'" +
+                  "'; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; "
+                  "[ -z \"${SQLCMDPASSWORD+set}\" ] || printf 'SQLCMDPASSWORD=[%s]\\n' "
+                  "\"$SQLCMDPASSWORD\"; } >>'" +
                   (root_ / "record.txt").string() + "'\n",
               kExecutable);
   }
@@ -71,6 +74,8 @@ class ProcessesTest : public ::testing::Test {
   PosixProcesses processes_;
 };
 
+// The query tool gets its password in SQLCMDPASSWORD, where no other account can read it, rather
+// than in its arguments.
 TEST_F(ProcessesTest, BatchFileRunsEveryLineInOrderWithWindowsArguments) {
   const fs::path batch = root_ / "Reg SQL.BAT";
   WriteFile(batch,
@@ -83,8 +88,9 @@ TEST_F(ProcessesTest, BatchFileRunsEveryLineInOrderWithWindowsArguments) {
   EXPECT_EQ(
       Record(),
       "== net\n[START]\n[SQL Server (DIDEVUR)]\n"
-      "== sqlcmd\n[-S]\n[PC01\\DIDEVUR]\n[-U]\n[sa]\n[-P]\n[a b&c|d>e]\n[-i]\n[C:\\x y\\a.sql]\n"
-      "== sqlcmd\n[-P]\n[100%]\n[-QEXEC SP_CONFIGURE 'USER OPTION',64]\n"
+      "== sqlcmd\n[-S]\n[PC01\\DIDEVUR]\n[-U]\n[sa]\n[-i]\n[C:\\x y\\a.sql]\n"
+      "SQLCMDPASSWORD=[a b&c|d>e]\n"
+      "== sqlcmd\n[-QEXEC SP_CONFIGURE 'USER OPTION',64]\nSQLCMDPASSWORD=[100%]\n"
       "== Exact\n[;$(touch]\n[pwned)]\n[`touch]\n[pwned`]\n[>]\n[out.txt]\n");
   EXPECT_FALSE(fs::exists("pwned"));
   EXPECT_FALSE(fs::exists("out.txt"));

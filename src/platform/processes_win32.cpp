@@ -21,7 +21,7 @@ namespace {
 // The handle comes from CreateProcessW itself, so the process can always be observed.
 class Win32Process final : public Process {
  public:
-  explicit Win32Process(HANDLE process) : process_(process) {}
+  Win32Process(HANDLE process, UniqueHandle job) : process_(process), job_(std::move(job)) {}
 
   std::uint32_t ExitCode() override {
     DWORD code = 0;
@@ -42,6 +42,7 @@ class Win32Process final : public Process {
 
  private:
   UniqueHandle process_;
+  UniqueHandle job_;  // closed last: what the process left running ends with it
 };
 
 std::wstring CommandInterpreter() {
@@ -49,6 +50,32 @@ std::wstring CommandInterpreter() {
   const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) throw LastWin32Error("encontrar el intérprete de órdenes");
   return std::wstring(folder, length) + L"\\cmd.exe";
+}
+
+// A job that ends every process in it when its last handle is closed, which the system does
+// however this program ends ("Finalizar tarea" too): a batch run never goes on without it.
+UniqueHandle KillOnCloseJob(const std::string& program) {
+  UniqueHandle job(CreateJobObjectW(nullptr, nullptr));
+  if (!job) throw LastWin32Error("preparar la ejecución de", program);
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (!SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits,
+                               sizeof limits)) {
+    throw LastWin32Error("preparar la ejecución de", program);
+  }
+  return job;
+}
+
+// The process, created suspended, runs in the job before it can start anything of its own.
+// Windows 7 puts no process in a second job: where this program runs in a job already (an
+// installer's), the batch runs without one, as it always did there.
+void StartInJob(const PROCESS_INFORMATION& created, UniqueHandle& job, const std::string& program) {
+  if (!AssignProcessToJobObject(job.get(), created.hProcess)) job.reset();
+  if (ResumeThread(created.hThread) == static_cast<DWORD>(-1)) {
+    const DWORD error = GetLastError();
+    TerminateProcess(created.hProcess, 1);
+    throw Win32Error(error, "ejecutar", program);
+  }
 }
 
 // The handles that a process started with a transcript inherits, and no other: the transcript
@@ -119,7 +146,9 @@ std::unique_ptr<Process> StartProcess(const std::string& command_line,
   std::wstring application;
   std::wstring line = Utf8ToUtf16(command_line);
   std::wstring current_folder;  // empty: this process's own
+  UniqueHandle job;             // for a batch run only: a service start may outlive the program
   if (IsBatchFileName(program)) {
+    job = KillOnCloseJob(program);
     // The interpreter is named outright and /s keeps the quotes of the command line as they are,
     // so that characters such as & in a folder name stay part of the path. On its command line
     // the interpreter would still expand %NAME%, which no quoting prevents: a batch file in a
@@ -153,13 +182,15 @@ std::unique_ptr<Process> StartProcess(const std::string& command_line,
   }
   PROCESS_INFORMATION created{};
   if (!CreateProcessW(application.empty() ? nullptr : application.c_str(), line.data(), nullptr,
-                      nullptr, transcript ? TRUE : FALSE, flags, nullptr,
-                      current_folder.empty() ? nullptr : current_folder.c_str(),
+                      nullptr, transcript ? TRUE : FALSE, flags | (job ? CREATE_SUSPENDED : 0),
+                      nullptr, current_folder.empty() ? nullptr : current_folder.c_str(),
                       &startup.StartupInfo, &created)) {
     throw LastWin32Error("ejecutar", program);
   }
-  CloseHandle(created.hThread);
-  return std::make_unique<Win32Process>(created.hProcess);
+  const UniqueHandle thread(created.hThread);
+  UniqueHandle process(created.hProcess);
+  if (job) StartInJob(created, job, program);
+  return std::make_unique<Win32Process>(process.release(), std::move(job));
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
+#include <stdexcept>
 #include <system_error>
+#include <utility>
 
+#include "platform/in_use_lock_posix.h"
 #include "platform/platform.h"
 #include "platform/unique_fd_posix.h"
 
@@ -36,16 +40,40 @@ Ownership OwnershipToKeep(const std::string& path) {
   return {info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777)};
 }
 
+// The temporary file of the replace in progress, which an interrupted run removes.
+struct UnfinishedFile {
+  std::mutex mutex;
+  std::string path;     // empty between replaces
+  bool ending = false;  // the process is ending: no temporary file is made any more
+};
+
+UnfinishedFile& Unfinished() {
+  static UnfinishedFile unfinished;
+  return unfinished;
+}
+
 // The temporary file: created by this process under a name nobody had (O_CREAT | O_EXCL, so a
-// link, pipe or file already there is never opened), removed again unless it was renamed.
+// link, pipe or file already there is never opened), locked as in use until it is renamed (see
+// in_use_lock_posix.h), removed again unless it was renamed.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(const std::string& beside) : path_(beside + ".XXXXXX") {
-    fd_ = UniqueFd(::mkostemp(path_.data(), O_CLOEXEC));
-    if (fd_.get() < 0) throw OsError("crear el archivo", path_, LastRuntimeError());
+  explicit TemporaryFile(const std::string& beside) {
+    // Another run's clean-up can only take the file in the moment before it is locked; then the
+    // next one is made.
+    for (int attempt = 0;; ++attempt) {
+      Create(beside);
+      if (LockAsInUse(fd_.get(), path_)) break;
+      if (attempt == 10) throw OsError("crear el archivo", path_, RuntimeError(ENOENT));
+    }
+    // A second descriptor of the same open file keeps the lock once the first is closed.
+    held_ = UniqueFd(::fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0));
+    if (held_.get() < 0) throw OsError("crear el archivo", path_, LastRuntimeError());
   }
   ~TemporaryFile() {
+    UnfinishedFile& unfinished = Unfinished();
+    const std::lock_guard lock(unfinished.mutex);
     if (!renamed_) ::unlink(path_.c_str());
+    unfinished.path.clear();
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -73,16 +101,39 @@ class TemporaryFile {
   }
 
   void RenameTo(const std::string& path) {
+    UnfinishedFile& unfinished = Unfinished();
+    const std::lock_guard lock(unfinished.mutex);
     if (::rename(path_.c_str(), path.c_str()) != 0)
       throw OsError("reemplazar el archivo", path, LastRuntimeError());
     renamed_ = true;
+    unfinished.path.clear();
   }
 
  private:
+  // Listed under the same lock that an interruption takes, so that no temporary file is ever
+  // on disk and not listed.
+  void Create(const std::string& beside) {
+    UnfinishedFile& unfinished = Unfinished();
+    const std::lock_guard lock(unfinished.mutex);
+    if (unfinished.ending) throw std::runtime_error("La ejecución se está interrumpiendo.");
+    path_ = beside + ".XXXXXX";
+    fd_ = UniqueFd(::mkostemp(path_.data(), O_CLOEXEC));
+    if (fd_.get() < 0) throw OsError("crear el archivo", path_, LastRuntimeError());
+    unfinished.path = path_;
+  }
+
   std::string path_;
   UniqueFd fd_;
+  UniqueFd held_;  // the lock's own descriptor, closed last
   bool renamed_ = false;
 };
+
+// The folder of a path and its file name, for the temporary files beside it.
+std::pair<std::string, std::string> FolderAndName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
 
 }  // namespace
 
@@ -90,6 +141,23 @@ RegistryFileIsALink::RegistryFileIsALink(const std::string& path)
     : std::runtime_error("El archivo del registro \"" + path +
                          "\" es un enlace simbólico y no se escribe a través de él. Indique el "
                          "archivo real en la variable COMPLETAR_REGISTRY.") {}
+
+void RemoveUnfinishedRegistryFile() noexcept {
+  UnfinishedFile& unfinished = Unfinished();
+  // Held until the process ends: no replace goes on or starts.
+  unfinished.mutex.lock();
+  unfinished.ending = true;
+  if (!unfinished.path.empty()) ::unlink(unfinished.path.c_str());
+}
+
+void RemoveAbandonedRegistryFiles(const std::string& path) noexcept {
+  try {
+    const auto [folder, name] = FolderAndName(path);
+    RemoveAbandoned(folder, name + ".", Leftover::kFile);
+  } catch (...) {
+    // Out of memory: the files stay for a later run.
+  }
+}
 
 void ReplaceRegistryFile(const std::string& path, std::string_view bytes) {
   const Ownership kept = OwnershipToKeep(path);

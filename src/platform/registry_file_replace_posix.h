@@ -23,4 +23,13 @@ class RegistryFileIsALink : public std::runtime_error {
 // set.
 void ReplaceRegistryFile(const std::string& path, std::string_view bytes);
 
+// For an interrupted run, from any thread, right before the process ends: removes the temporary
+// file of a replace in progress. From then on no replace goes on or starts.
+void RemoveUnfinishedRegistryFile() noexcept;
+
+// For the start of a run: removes the temporary files that earlier runs of this account left
+// beside the registry file at `path` (a run killed during a replace), those that no running
+// process holds.
+void RemoveAbandonedRegistryFiles(const std::string& path) noexcept;
+
 }  // namespace completar

@@ -1,7 +1,8 @@
 // RegSQL.BAT: written record by record, in the OEM code page that cmd.exe reads it with, in a
 // private folder of this run, kept open while it runs, then removed with that folder. The query
-// tool's logs go to the output folder: the tools folder (or, where files cannot be created there,
-// the working folder).
+// tool writes its logs into the private folder too, where nobody else can touch them before they
+// are judged; their copies then go to the output folder: the tools folder (or, where files cannot
+// be created there, the working folder).
 #pragma once
 
 #include <optional>
@@ -30,10 +31,10 @@ class BatchFile {
   // folder or the file cannot be created.
   void Create(const std::string& tools_folder, const std::string& working_folder);
 
-  // The folder to which the logs' names are appended.
+  // The folder to which the names of the logs' published copies are appended.
   const std::string& output_folder() const { return output_folder_; }
-  // The private folder, with its final separator, to which the batch file's and the login
-  // scripts' names are appended. Throws when it was not created.
+  // The private folder, with its final separator, to which the names of the batch file, the
+  // login scripts and the logs are appended. Throws when it was not created.
   const std::string& secrets_folder() const;
   std::string path() const { return secrets_folder_ + kBatchFileName; }
   // True once this run has created the file: an older RegSQL.BAT is never started instead.
@@ -50,7 +51,8 @@ class BatchFile {
   // Writes out every record, reporting a failed write (a full disk). The file stays open until
   // RemoveSecrets: on Windows nobody else can write, rename or remove it meanwhile.
   void Finish();
-  // Closes the file and removes the private folder with the batch file and the login scripts.
+  // Closes the file and removes the private folder with the batch file, the login scripts and
+  // the logs.
   void RemoveSecrets();
 
  private:

@@ -5,6 +5,7 @@
 
 #include "base/whole_number.h"
 #include "common/bas_common.h"
+#include "common/published_copy.h"
 #include "common/sql_quoting.h"
 #include "discovery/sql_instalado.h"
 #include "outcome/batch_transcript.h"
@@ -25,6 +26,9 @@ namespace {
 
 constexpr std::chrono::milliseconds kWaitAfterBatchRun{12000};
 constexpr char kWaitVariable[] = "COMPLETAR_WAIT_MS";
+// Beyond what the judge reads of a log, a published copy is cut: a tool that wrote without end
+// does not fill the disk twice.
+constexpr std::uintmax_t kLargestPublishedLog = 64 * 1024 * 1024;
 
 // The pause after the batch run: $COMPLETAR_WAIT_MS when it holds a whole number of
 // milliseconds, 12 seconds otherwise.
@@ -83,8 +87,11 @@ class MainStage {
   // A line of the batch file that runs the query tool: over a script, with its log, or over a
   // statement, which leaves no log.
   struct QueryToolRun {
-    std::string script_or_statement;
-    std::string log;             // empty for a statement
+    std::string script_or_statement;  // as the record names it
+    // The log as the query tool writes it, in the private folder, where nobody else can touch it
+    // before it is judged; empty for a statement.
+    std::string log;
+    std::string published_log;   // its copy in the output folder, where people look for it
     std::size_t batch_line = 0;  // its place among the batch file's command lines
   };
 
@@ -109,7 +116,7 @@ class MainStage {
     for (const char* statement : {"EXEC SP_CONFIGURE 'USER OPTION',64", "RECONFIGURE"}) {
       if (TryStep(report_, std::string("Escribir en RegSQL.BAT la instrucción ") + statement,
                   [&] { batch_.AddStatementLine(working_.login, statement); })) {
-        runs_.push_back({statement, "", LastBatchLine()});
+        runs_.push_back({statement, "", "", LastBatchLine()});
       }
     }
     ShowStatus(window_, "Configurando " + working_.database);
@@ -124,9 +131,10 @@ class MainStage {
     for (int i = 1; i <= kLoginScriptCount; ++i) {
       if (!LoginScriptHasPassword(i, working_.database, context_.settings)) continue;
       // Without a private folder the batch file was never created, which is reported already.
+      // The record names the script, not its path: the private folder is gone after the run.
       TryStep([&] {
         ScriptLine(batch_.secrets_folder() + LoginScriptName(i),
-                   "user" + std::to_string(i) + ".Log");
+                   "user" + std::to_string(i) + ".Log", LoginScriptName(i));
       });
     }
   }
@@ -135,17 +143,21 @@ class MainStage {
     return program_folder_ + kPathSeparator + name;
   }
 
-  void ScriptLine(const std::string& input_path, const std::string& log_name) {
-    const std::string log_path = batch_.output_folder() + log_name;
+  void ScriptLine(const std::string& input_path, const std::string& log_name,
+                  const std::string& script_as_recorded) {
+    QueryToolRun run{script_as_recorded, "", batch_.output_folder() + log_name};
     if (TryStep(report_,
-                "Escribir en RegSQL.BAT la línea de " + std::string(FileNameOf(input_path)),
-                [&] { batch_.AddScriptLine(working_.login, input_path, log_path); })) {
-      runs_.push_back({input_path, log_path, LastBatchLine()});
+                "Escribir en RegSQL.BAT la línea de " + std::string(FileNameOf(input_path)), [&] {
+                  run.log = batch_.secrets_folder() + log_name;
+                  batch_.AddScriptLine(working_.login, input_path, run.log);
+                })) {
+      run.batch_line = LastBatchLine();
+      runs_.push_back(run);
     }
   }
 
   void StoredScriptLine(const std::string& script, const std::string& log_name) {
-    ScriptLine(InProgramFolder(script), log_name);
+    ScriptLine(InProgramFolder(script), log_name, InProgramFolder(script));
   }
 
   // A copy of a stored script that first selects the database, and the line that runs it.
@@ -158,17 +170,23 @@ class MainStage {
     StoredScriptLine(copy, log_name);
   }
 
-  // A log left from an earlier run must never pass for one of this run.
+  // A log that people find in the output folder is this run's: an older one goes before the
+  // batch runs, so that a run that is cut short leaves none there.
   void RemoveOldLogs() {
     for (const QueryToolRun& run : runs_) {
-      if (run.log.empty()) continue;
-      TryStep(report_, "Borrar el registro anterior " + run.log,
-              [&] { std::filesystem::remove(PathFromUtf8(run.log)); });
+      if (!run.log.empty()) RemovePublishedLog(run);
     }
   }
 
+  void RemovePublishedLog(const QueryToolRun& run) {
+    TryStep(report_, "Borrar el registro anterior " + run.published_log,
+            [&] { std::filesystem::remove(PathFromUtf8(run.published_log)); });
+  }
+
   // Every line of the batch: the script lines by their logs, the service start and the
-  // statement lines by what the transcript shows of them, and each by its end where known.
+  // statement lines by what the transcript shows of them, and each by its end where known. Each
+  // log is judged where only this run could write it; only then is its copy published in place of
+  // whatever has that name now. Where the run left no log, nothing stays under its name.
   void JudgeRuns() {
     std::vector<CommandOutput> outputs;
     if (batch_.created()) {
@@ -187,10 +205,16 @@ class MainStage {
       if (run.log.empty()) {
         report_.CommandJudged("instrucción " + run.script_or_statement, JudgeStatement(output),
                               output.end.RecordText());
+        continue;
+      }
+      const LogVerdict log_verdict = JudgeQueryToolLog(run.log);
+      report_.QueryToolRunJudged(run.script_or_statement, run.published_log,
+                                 WithCommandEnd(log_verdict, output.end), output.end.RecordText());
+      if (log_verdict.kind == LogVerdict::Kind::kMissing) {
+        RemovePublishedLog(run);
       } else {
-        report_.QueryToolRunJudged(run.script_or_statement, run.log,
-                                   WithCommandEnd(JudgeQueryToolLog(run.log), output.end),
-                                   output.end.RecordText());
+        TryStep(report_, "Publicar el registro de la herramienta " + run.published_log,
+                [&] { PublishCopy(run.log, run.published_log, kLargestPublishedLog); });
       }
     }
   }

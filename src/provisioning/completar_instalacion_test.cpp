@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "base/text.h"
 #include "fakes/fake_processes.h"
@@ -84,14 +85,17 @@ class SequenceTest : public ::testing::Test {
     return transcript;
   }
 
-  // What the query tool leaves: a log for each script line of the batch file, as `log_text`
-  // says (by log name), "Done." otherwise. An older log must be gone by now.
+  // What the query tool leaves: a log for each script line of the batch file (none for those in
+  // `no_log`), as `log_text` says (by log name), "Done." otherwise. An older copy in the tools
+  // folder must be gone by now.
   void WriteLogs() {
     for (std::size_t at = 0; (at = batch_started_.find("-o \"", at)) != std::string::npos;) {
       at += 4;
       const std::string log = batch_started_.substr(at, batch_started_.find('"', at) - at);
-      if (fs::exists(log)) old_log_at_start_ = true;
-      const auto text = log_text.find(std::string(FileNameOf(log)));
+      const std::string name(FileNameOf(log));
+      if (fs::exists(tools_ / name)) old_log_at_start_ = true;
+      if (no_log.contains(name)) continue;
+      const auto text = log_text.find(name);
       WriteFileBytes(log, text == log_text.end() ? "Done.\r\n" : text->second);
     }
   }
@@ -160,6 +164,7 @@ class SequenceTest : public ::testing::Test {
   bool old_log_at_start_ = false;
   std::map<std::string, std::string> log_text;        // by log name
   std::map<std::string, std::string> command_output;  // by a text of the command line
+  std::set<std::string> no_log;
 };
 
 TEST_F(SequenceTest, DefaultSetWritesRunsAndRemovesTheBatchFile) {
@@ -173,7 +178,7 @@ TEST_F(SequenceTest, DefaultSetWritesRunsAndRemovesTheBatchFile) {
   EXPECT_EQ(ui_.events.back(), "hide");
   EXPECT_TRUE(LoginModeWritten());
   // The batch file and the login scripts, which hold passwords, are in a private folder of the
-  // run, gone once the run is over; the logs are in the tools folder.
+  // run, gone once the run is over; so are the logs, whose copies are in the tools folder.
   EXPECT_EQ(StartedCommands().size(), 2u);
   EXPECT_EQ(batch_path_.filename(), "RegSQL.BAT");
   const fs::path secrets = batch_path_.parent_path();
@@ -182,7 +187,7 @@ TEST_F(SequenceTest, DefaultSetWritesRunsAndRemovesTheBatchFile) {
   EXPECT_NE(batch_started_.find("SQLcmd.EXE  -S PC01\\DIDEVUR -U sa  -P Xuts3813 -i "),
             std::string::npos);
   EXPECT_NE(batch_started_.find("\"" + (secrets / "user1.sql").string() + "\" -o \"" +
-                                (tools_ / "user1.Log") + "\""),
+                                (secrets / "user1.Log").string() + "\""),
             std::string::npos);
   EXPECT_TRUE(login_scripts_at_start_);
   EXPECT_FALSE(fs::exists(secrets));
@@ -205,7 +210,39 @@ TEST_F(SequenceTest, DefaultSetWritesRunsAndRemovesTheBatchFile) {
                         (tools_ / "CrearUser.Log") + ": correcta"),
             1u)
       << Record();
+  // A login script by its name: its path in the private folder is gone.
+  EXPECT_EQ(RecordLines("  consulta user1.sql, registro " + (tools_ / "user1.Log") + ": correcta"),
+            1u)
+      << Record();
+  for (const char* log : {"CrearUser.Log", "Default.Log", "user5.Log"}) {
+    EXPECT_EQ(ReadFileBytes(tools_ / log), "Done.\r\n") << log;
+  }
   EXPECT_TRUE(ui_.messages.empty());
+}
+
+// Another account that may write to the output folder rewrites a log there, and links another
+// of its names to a file, while the batch runs: the judgement is made on the logs in the private
+// folder, and the copies replace what was planted without writing through it.
+TEST_F(SequenceTest, WhatOthersDoInTheOutputFolderChangesNoJudgement) {
+  RegisterInstance();
+  log_text["CrearUser.Log"] = "Msg 18456, Level 14, State 1, Line 1\r\nLogin failed.\r\n";
+  no_log.insert("user2.Log");
+  WriteFileBytes(program_ / "victim", "victim");
+  processes_.on_start = [this, write = processes_.on_start](const std::string& command_line) {
+    write(command_line);
+    if (command_line == kServiceStart) return;
+    for (const char* log : {"CrearUser.Log", "user2.Log"}) WriteFileBytes(tools_ / log, "Done.\r\n");
+    fs::create_symlink(program_ / "victim", tools_ / "user3.Log");
+  };
+  EXPECT_TRUE(RunDefaultSet());
+  EXPECT_EQ(RecordLines("CrearUser.Log: error: Msg 18456"), 1u) << Record();
+  EXPECT_EQ(RecordLines("user2.Log: falta el registro"), 1u) << Record();
+  EXPECT_EQ(RecordLines(": correcta\r\n"), 9u) << Record();
+  EXPECT_EQ(ReadFileBytes(tools_ / "CrearUser.Log"), log_text["CrearUser.Log"]);
+  EXPECT_FALSE(fs::is_symlink(tools_ / "user3.Log"));
+  EXPECT_EQ(ReadFileBytes(tools_ / "user3.Log"), "Done.\r\n");
+  EXPECT_EQ(ReadFileBytes(program_ / "victim"), "victim");
+  EXPECT_FALSE(fs::exists(tools_ / "user2.Log"));
 }
 
 // A login refused in one script's log, a log that is not written and an old log that is removed
@@ -219,12 +256,10 @@ TEST_F(SequenceTest, ErrorsInTheLogsFailTheRun) {
   log_text["user3.Log"] =
       "Mens. 15118, Nivel 16, Estado 1, L\xEDnea 1\r\nError de validaci\xF3n.\r\n";
   WriteFileBytes(tools_ / "Default.Log", "Done.\r\n");
-  processes_.on_start = [this, write = processes_.on_start](const std::string& command_line) {
-    write(command_line);
-    if (command_line != kServiceStart) fs::remove(tools_ / "Default.Log");
-  };
+  no_log.insert("Default.Log");
   EXPECT_TRUE(RunDefaultSet());
   EXPECT_FALSE(old_log_at_start_);
+  EXPECT_FALSE(fs::exists(tools_ / "Default.Log"));
   EXPECT_EQ(report_.MessageText(),
             "La instalación no se ha completado. Ha fallado:\n\n"
             "- CrearUser.sql: Msg 18456, Level 14, State 1, Server PC01\\DIDEVUR, Line 1: Login "
@@ -331,7 +366,7 @@ TEST_F(SequenceTest, AFailingDiscoveryCountsAsInstalled) {
   texts.push_back(kPreparing);
   EXPECT_EQ(ui_.status_texts, texts);
   EXPECT_EQ(StartedCommands().size(), 2u);
-  EXPECT_NE(batch_started_.find("\"" + (program_ / "CrearUser.Log") + "\""), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(program_ / "CrearUser.Log"), "Done.\r\n");
 }
 
 TEST_F(SequenceTest, ABatchFileThatCannotBeCreatedStillGivesOnePollAndTheWait) {

@@ -25,7 +25,7 @@ RunEnding& Ending() {
 void RemoveListed(RunEnding& ending) noexcept {
   for (auto it = ending.secret_files.rbegin(); it != ending.secret_files.rend(); ++it) {
     std::error_code ignored;
-    std::filesystem::remove(PathFromUtf8(*it), ignored);
+    std::filesystem::remove_all(PathFromUtf8(*it), ignored);
   }
   ending.secret_files.clear();
 }
@@ -50,15 +50,14 @@ void SetInterruptionRecorder(std::function<void(const std::string& line)> record
   ending.recorder = std::move(recorder);
 }
 
-void EndInterruptedRun(std::string_view cause,
-                       const std::function<void()>& stop_processes) noexcept {
+void EndInterruptedRun(std::string_view cause, const std::function<void()>& stop_work) noexcept {
   RunEnding& ending = Ending();
   // Held until the process ends: the run can list, and so create, no further secret file. A file
   // already listed has the time that the processes take to stop to reach the disk before it
   // is removed.
   ending.mutex.lock();
   try {
-    stop_processes();
+    stop_work();
   } catch (...) {
     // The files go all the same.
   }

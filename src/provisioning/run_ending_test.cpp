@@ -15,7 +15,8 @@ using testing::ReadFileBytes;
 using testing::TempFolder;
 using testing::WriteFileBytes;
 
-// Listed files go, then their folder; a file that never came to be does not stop the others.
+// Listed files go, then their folder with what else it holds (a log); a file that never came to
+// be does not stop the others.
 TEST(RunEnding, RemovesTheListedFilesLatestFirst) {
   TempFolder folder;
   std::filesystem::create_directory(folder / "private");
@@ -25,6 +26,7 @@ TEST(RunEnding, RemovesTheListedFilesLatestFirst) {
   }
   WriteFileBytes(folder / "private/RegSQL.BAT", "secret");
   WriteFileBytes(folder / "private/user1.sql", "secret");
+  WriteFileBytes(folder / "private/user1.Log", "log");
   WriteFileBytes(folder / "kept.Log", "log");
   RemoveSecretFiles();
   EXPECT_FALSE(std::filesystem::exists(folder / "private"));

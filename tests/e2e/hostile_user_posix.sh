@@ -16,6 +16,21 @@
 # | a forged run record in a program folder everyone  | left as it is; the run writes             |
 # | may write to, the run under umask 0               | completar-instalacion.propio.log, 0644,   |
 # |                                                   | and says why (before: appended, 0666)     |
+#
+# With the logs in the shared folder too, as they used to be written there:
+#
+# | Attack                                | Before                   | What the program must do   |
+# |---------------------------------------|--------------------------|----------------------------|
+# | rewrite a failed run's log as "Done." | judged good, exit 0      | judged from the private    |
+# | write a log that never came           | judged good, exit 0      | folder's logs: error and   |
+# | write an error into a good run's log  | judged failed            | missing stay, good stays;  |
+# | symbolic link at user3.Log to a       | the query tool, as root, | the published copies       |
+# | root-only file                        | overwrote the file       | replace what was planted   |
+# | `ps -eo args` while the tool runs     | `-P Xuts3813` shown      | no password in any process |
+# | SIGKILL while the tool runs, then a   | RegSQL.BAT (13 sa        | the batch run ends with    |
+# | second run                            | passwords), user1..5.sql | the program; the second    |
+# |                                       | and a registry temporary | run removes the private    |
+# |                                       | file stay for ever       | folder and the file        |
 program=$1
 stand_in=$2
 stand_in_net=$3
@@ -46,6 +61,14 @@ if [ ! -e "$work/attack.txt" ]; then
         echo 'batch replaced'" 2>/dev/null
   } >"$work/attack.txt"
 fi
+if [ -n "\${ATTACK_LOGS:-}" ] && [ ! -e "$work/logs-attacked" ]; then
+  touch "$work/logs-attacked"
+  setpriv --reuid=1234 --regid=1234 --clear-groups sh -c "
+    printf 'Done.\r\n' >'$shared/CrearUser.Log'
+    printf 'Done.\r\n' >'$shared/user2.Log'
+    printf 'Msg 18456, Level 14, State 1, Line 1\r\n' >'$shared/Completo.Log'
+    ln -s '$work/victim-root' '$shared/user3.Log'"
+fi
 previous=
 for argument in "\$@"; do
   case \$previous-\$argument in -i-*user1.sql) cp "\$argument" "$work/user1.ran" ;; esac
@@ -59,7 +82,7 @@ chmod +x "$work/bin/sqlcmd"
 shared_installation() {
   new_installation
   write_registry_file "$work/app/registry.reg" "$work/missing"
-  rm -rf "$shared" "$work"/victim-* "$work"/attack.txt "$work"/user1.ran
+  rm -rf "$shared" "$work"/victim-* "$work"/attack.txt "$work"/user1.ran "$work"/logs-attacked
   mkdir -m 0777 "$shared"
   chmod 0711 "$work"
   for victim in batch user1 list; do
@@ -125,7 +148,7 @@ for case in "$shared/Bases.TXT 2" "$shared/RegSQL.BAT 0" "$shared/user2.sql 0" \
   COMPLETAR_ON_ERROR=ignore run "Ruta:$shared"
   [ "$status" != 124 ] || fail "a pipe at $pipe: still running after $RUN_LIMIT s"
   expect_status "${case##* }" "$status" "a pipe at $pipe"
-  expect_contains "$work/record.txt" "[$shared/user5.Log]"
+  expect_contains "$shared/user5.Log" "sqlcmd stand-in"
 done
 expect_contains "$work/err.txt" "Temp.sql» no es un archivo normal"
 
@@ -152,4 +175,64 @@ own=$work/app/completar-instalacion.propio.log
 [ "$(grep -c 'completar-instalacion.log» pertenece a otra cuenta' "$own")" = 2 ] ||
   fail "the runs do not say why: $(cat "$own")"
 umask 022
+
+# 5. The logs in the shared folder, attacked while the batch runs (after the program removed the
+# old ones): CrearUser.sql fails, user2.sql leaves no log, Completo.Log is good.
+shared_installation
+printf 'root only\r\n' >"$work/victim-root"
+chmod 0600 "$work/victim-root"
+ATTACK_LOGS=1 STAND_IN_SQLCMD_FAIL="CrearUser.sql=Msg 18456, Level 14, State 1, Line 1|Login failed." \
+  STAND_IN_SQLCMD_NO_LOG=user2.sql run "Ruta:$shared"
+[ -e "$work/logs-attacked" ] || fail "the attacker never came"
+expect_status 2 "$status" "logs attacked"
+log_record=$work/app/completar-instalacion.log
+expect_contains "$log_record" "CrearUser.sql, registro $shared/CrearUser.Log: error: Msg 18456"
+expect_contains "$log_record" "user2.sql, registro $shared/user2.Log: falta el registro"
+expect_contains "$log_record" "Temp.sql, registro $shared/Completo.Log: correcta"
+expect_contains "$log_record" "user3.sql, registro $shared/user3.Log: correcta"
+[ "$(cat "$work/victim-root")" = "root only"$'\r' ] || fail "the file behind user3.Log was written"
+[ ! -L "$shared/user3.Log" ] && [ "$(stat -c '%U %a %h' "$shared/user3.Log")" = "root 644 1" ] ||
+  fail "user3.Log is not the program's copy: $(ls -l "$shared/user3.Log")"
+expect_contains "$shared/user3.Log" "sqlcmd stand-in"
+expect_contains "$shared/CrearUser.Log" "Login failed."
+expect_absent "$shared/user2.Log"
+
+# start_paused: a run in the background whose query tool waits at user1.sql; returns once it
+# waits, with the tool's process id in $tool.
+start_paused() {
+  rm -f "$work/paused"
+  STAND_IN_SQLCMD_PAUSE="user1.sql=$work/paused" run "Ruta:$shared" &
+  runner=$!
+  timeout 60 sh -c "until [ -s '$work/paused' ]; do sleep 0.05; done" ||
+    fail "the query tool never reached user1.sql"
+  tool=$(cat "$work/paused")
+}
+
+# 6. Another account lists every process's arguments while the query tool runs.
+shared_installation
+start_paused
+attacker ps -eo args >"$work/ps.txt"
+grep -q "user1\.sql" "$work/ps.txt" || fail "the query tool is not in the list: $(cat "$work/ps.txt")"
+if grep -F Xuts3813 "$work/ps.txt"; then fail "a password in a process's arguments"; fi
+rm "$work/paused"
+wait "$runner"
+
+# 7. SIGKILL while the query tool runs (and a registry temporary file left by a run killed during
+# its replace): the batch run ends with the program; the next run removes what was left.
+shared_installation
+start_paused
+parent_of() { ps -o ppid= -p "$1" | tr -d ' '; }
+program_pid=$(parent_of "$(parent_of "$tool")")  # the tool's parent is the batch run's process
+kill -9 "$program_pid"
+timeout 5 sh -c "while kill -0 $tool 2>/dev/null; do sleep 0.05; done" ||
+  fail "the query tool runs on after the program was killed"
+wait "$runner" || true
+rm "$work/paused"
+left=$(find "$work" -maxdepth 1 -name 'completar-instalacion.*')
+[ -n "$left" ] && [ -e "$left/RegSQL.BAT" ] || fail "no private folder left by the killed run"
+printf 'half written\r\n' >"$work/app/registry.reg.Ab12Cd"
+run "Ruta:$shared"
+expect_status 0 "$status" "the run after the killed one"
+expect_absent "$left" "$work/app/registry.reg.Ab12Cd"
+[ -z "$(find "$work" -maxdepth 1 -name 'completar-instalacion.*')" ] || fail "a private folder is left"
 echo "hostile user: ok"

@@ -16,6 +16,9 @@ APP=$work/app
 TOOLS=$work/tools/
 TOOLS_DIR=$work/tools
 SEP=/
+# The batch interpreter hands the query tool its password in SQLCMDPASSWORD, out of every
+# account's sight; an empty one, which has nothing to hide, stays in the arguments.
+password_from() { if [ -n "$1" ]; then echo SQLCMDPASSWORD; else echo -P; fi; }
 
 # new_installation [LOGIN_MODE [RELEASE]]: a fresh program folder with its stored scripts and
 # registry file (login mode 1 and release 2008 unless given; see write_registry_file).

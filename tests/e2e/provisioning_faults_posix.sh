@@ -78,7 +78,7 @@ expect_contains "$work/app/completar-instalacion.log" \
   "paso fallido: Activar el inicio de sesión de SQL Server (LoginMode)"
 cmp -s "$work/app/registry.reg" "$work/before.reg" || fail "registry changed by a failed write"
 [ "$(ls "$work/app" | grep -c '^registry\.reg')" = 1 ] || fail "a temporary registry file is left"
-expect_contains "$work/record.txt" "[${TOOLS}user5.Log]"
+expect_contains "$work/tools/user5.Log" "sqlcmd stand-in"
 
 # Whatever is planted where the temporary file once went is left alone.
 for planted in link pipe folder; do
@@ -142,7 +142,7 @@ for tools in file missing; do
   fi
   run
   expect_status 0 "$status" "tools folder $tools"
-  expect_contains "$work/record.txt" "[$work/app/CrearUser.Log]"
+  expect_contains "$work/app/CrearUser.Log" "sqlcmd stand-in"
   expect_contains "$work/inputs/user5.sql" "CREATE LOGIN [Vuvuduza]"
   expect_absent "$work/missing" "$work/app/RegSQL.BAT" "$work/app"/user?.sql
 done

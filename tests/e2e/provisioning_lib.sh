@@ -2,10 +2,11 @@
 # what the stand-ins received is compared with the files in expected/ (see its README).
 # The caller sets APP (the program's folder as the program names it), TOOLS (the output folder as
 # the program names it, with its final separator), SEP (the separator between folder and name),
-# TOOLS_DIR (the output folder on this machine) and work (the test's folder: the stand-in's
+# TOOLS_DIR (the output folder on this machine), work (the test's folder: the stand-in's
 # record.txt, captured.bat with the batch file it found, and inputs/ with the copies of the
-# scripts it was given). SECRETS (the private folder of the batch file and the login scripts) is
-# read from the query-tool runs.
+# scripts it was given) and defines `password_from PASSWORD`, which prints how the password
+# reaches the query tool (-P or SQLCMDPASSWORD). SECRETS (the private folder of the batch file,
+# the login scripts and the logs as the query tool writes them) is read from the query-tool runs.
 
 STORED_SCRIPTS=(CrearBaseDeDatos.sql CrearUser.sql Completo_En_Jqftihyjqkhz.sql Completo.sql
   DEFAULT.sql DEDODUVIZAZ.sql)
@@ -61,10 +62,11 @@ fill_in() {
 }
 
 # expect_record SET SERVER LOGIN PASSWORD [WHAT]: the stand-in's record is the set's, with the
-# values as typed; every script run found its input script and created its log.
+# values as typed; every script run found its input script and created its log. The password
+# came as password_from (the caller's) says.
 expect_record() {
   fill_in "$1_set_record.txt" APP="$APP$SEP" TOOLS="$TOOLS" SECRETS="$SECRETS" SERVER="$2" \
-    LOGIN="$3" PASSWORD="$4" >"$work/expected-record.txt"
+    LOGIN="$3" PASSWORD="$4" PASSWORD_FROM="$(password_from "$4")" >"$work/expected-record.txt"
   expect_same_bytes "$work/record.txt" "$work/expected-record.txt" "query-tool runs (${5:-$1 set})"
 }
 

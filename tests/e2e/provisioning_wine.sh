@@ -61,6 +61,7 @@ else
 fi
 TOOLS="$tools_folder\\"
 SEP='\'
+password_from() { echo -P; }  # cmd.exe passes the batch line's -P as it stands
 trap 'remove_keys; remove_folders; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 
 # new_installation [VIEW [LOGIN_MODE [RELEASE]]]: a fresh program folder, and the instance
@@ -302,4 +303,32 @@ STAND_IN_SQLCMD_FAIL="user2.sql=Msg 102, Level 15, State 1, Line 1|Incorrect syn
 for password in "${passwords[@]}"; do
   ! grep -q -- "$password" "$record" || fail "$password in the record"
 done
+
+# "Finalizar tarea" (taskkill /F) of the program while the query tool runs: the batch run ends
+# with it (it used to run on to its end), and the next run removes the private folder that the
+# killed one left, with RegSQL.BAT and the login scripts.
+private_folders() {
+  find "$WINEPREFIX/drive_c/users" -maxdepth 6 -type d -name 'completar-instalacion.*' 2>/dev/null
+}
+new_installation
+(cd "$app_dir" && WINEPATH="$(windows_path "$work/bin")" COMPLETAR_WAIT_MS=0 \
+  STAND_IN_SQLCMD_RECORD="$(windows_path "$work/record.txt")" \
+  STAND_IN_SQLCMD_PAUSE="user1.sql=$(windows_path "$work/paused")" \
+  wine "$app_dir/completar-instalacion.exe" /quiet </dev/null >/dev/null 2>&1) &
+killed=$!
+timeout 60 sh -c "until [ -s '$work/paused' ]; do sleep 0.1; done" ||
+  fail "the query tool never reached user1.sql"
+quiet_wine taskkill /F /IM completar-instalacion.exe
+wait "$killed" || true
+private_folders | grep -q . && [ -e "$(private_folders | head -n 1)/RegSQL.BAT" ] ||
+  fail "no private folder left by the killed run"
+rm "$work/paused"
+sleep 2  # a query tool still running would go on at once, and the batch after it
+if grep -q 'user[1-5]\.sql\]' "$work/record.txt"; then
+  fail "the batch ran on after the program was killed"
+fi
+new_installation
+run --
+check_run default "$host\\DIDEVUR" sa Xuts3813
+[ -z "$(private_folders)" ] || fail "the killed run's private folder is left: $(private_folders)"
 echo "provisioning, Windows build under Wine: ok"

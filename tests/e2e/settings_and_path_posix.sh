@@ -24,7 +24,7 @@ no_empty_password() {
   if grep -l "WITH PASSWORD = ''" "$work/tools"/*.Log 2>/dev/null; then
     fail "$1: a login was created with an empty password"
   fi
-  if [ -e "$work/record.txt" ] && grep -A1 -x '\[-P\]' "$work/record.txt" | grep -qx '\[\]'; then
+  if [ -e "$work/record.txt" ] && grep -qx 'password (.*): \[\]' "$work/record.txt"; then
     fail "$1: the query tool ran with an empty password"
   fi
   expect_absent "$work/tools/RegSQL.BAT" "$work/tools"/user?.sql
@@ -34,7 +34,7 @@ no_empty_password() {
 ran_login_scripts() {
   local i ran=()
   for i in 1 2 3 4 5; do
-    grep -qxF "[${TOOLS}user$i.Log]" "$work/record.txt" 2>/dev/null && ran+=("$i")
+    [ -f "$work/tools/user$i.Log" ] && ran+=("$i")
   done
   [ "${ran[*]}" = "$*" ] || fail "login scripts run: ${ran[*]}; expected: $*"
 }
@@ -58,7 +58,7 @@ expect_status 2 "$status" "no settings file, named set"
 no_empty_password "no settings file, named set"
 ran_login_scripts 1 3
 expect_contains "$work/inputs/user1.sql" "WITH PASSWORD = 'Empresa1'"
-expect_contains "$work/record.txt" "[${TOOLS}Default.Log]"
+expect_contains "$work/tools/Default.Log" "sqlcmd stand-in"
 
 # An empty value is missing: a settings error; unattended, Abort; with Ignore that login is skipped.
 new_installation

@@ -89,7 +89,7 @@ stop_sleeper
 wait_program 30
 # 2: the query tool that the test killed left no log, and the run says so.
 expect_status 2 "$status" "SIGPIPE"
-expect_contains "$work/record.txt" "[${TOOLS}user5.Log]"
+expect_contains "$work/tools/user5.Log" "sqlcmd stand-in"
 secrets_gone SIGPIPE
 
 # Standard error is a pipe that nobody reads any more: every write to it fails, the run does not.
@@ -104,6 +104,6 @@ status=0
   status=$?
 exec 8>&-
 expect_status 0 "$status" "standard error closed"
-expect_contains "$work/record.txt" "[${TOOLS}user5.Log]"
+expect_contains "$work/tools/user5.Log" "sqlcmd stand-in"
 secrets_gone "standard error closed"
 echo "signals: ok"

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "stand_in_sqlcmd.h"
@@ -8,6 +10,8 @@ std::string EnvironmentValue(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
 }
+
+unsigned long ProcessId() { return static_cast<unsigned long>(::getpid()); }
 
 }  // namespace stand_in
 

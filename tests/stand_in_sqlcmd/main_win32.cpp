@@ -16,6 +16,8 @@ std::string EnvironmentValue(const char* name) {
   return value ? completar::Utf16ToUtf8(value) : "";
 }
 
+unsigned long ProcessId() { return GetCurrentProcessId(); }
+
 }  // namespace stand_in
 
 int main() {

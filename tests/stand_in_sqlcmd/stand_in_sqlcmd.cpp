@@ -4,7 +4,10 @@
 // does, when the -i script is missing.
 //
 //   STAND_IN_SQLCMD_RECORD   file to which every call appends "== call", one "[argument]" line
-//                            per argument, then "input: exists|missing" when -i is given and
+//                            per argument but -P and its value, then "password (-P): [value]"
+//                            for a -P, "password (SQLCMDPASSWORD): [value]" for a password in
+//                            that environment variable (as the POSIX batch interpreter hands it
+//                            over), "input: exists|missing" when -i is given and
 //                            "log: created|not created" when -o is given
 //   STAND_IN_SQLCMD_CAPTURE  file to which the batch file is copied at the first call whose -i
 //                            script lies beside a RegSQL.BAT (how the tests keep the batch file
@@ -20,6 +23,10 @@
 //                            (SIGABRT on POSIX), as a tool killed half-way does
 //   STAND_IN_SQLCMD_END_BATCH  file name of an input script: after its log, the batch that runs
 //                            the tool is ended from outside, as a closed console ends it
+//   STAND_IN_SQLCMD_PAUSE    "SCRIPT=FILE": for an input script of that file name, the tool
+//                            writes its process id to FILE before anything else and goes on
+//                            only once FILE is gone (two minutes at most): a test can look at,
+//                            or kill, a run while the tool runs
 //   STAND_IN_SQLCMD_LOG_FORM "SCRIPT=FORM;SCRIPT=FORM...": the form of that input script's log:
 //                            utf8 (the default), utf8-mark (with a byte-order mark), utf16 (LE
 //                            without a mark, as -u writes it), utf16-mark, oem or ansi (the
@@ -28,11 +35,13 @@
 //                            leaves it) or huge (UTF-8, then a sparse tail to 3 GB)
 #include "stand_in_sqlcmd.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "base/unrepresentable_text_error.h"
 #include "base/utf16le.h"
@@ -117,6 +126,29 @@ std::string ErrorFor(const std::string& input) {
   return text;
 }
 
+void PauseIfAsked(const std::string& input) {
+  const std::string file = ValueFor("STAND_IN_SQLCMD_PAUSE", input);
+  if (file.empty()) return;
+  WriteFile(PathOf(file), std::to_string(ProcessId()) + "\n");
+  for (int tries = 0; tries < 2400 && std::filesystem::exists(PathOf(file)); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+// The arguments without -P and its value, which go to `passwords` as "(-P): [value]".
+std::vector<std::string> WithoutPassword(const std::vector<std::string>& arguments,
+                                         std::vector<std::string>& passwords) {
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "-P" && i + 1 < arguments.size()) {
+      passwords.push_back("(-P): [" + arguments[++i] + "]");
+    } else {
+      rest.push_back(arguments[i]);
+    }
+  }
+  return rest;
+}
+
 // The log's bytes: its text (`head` then `error`, UTF-8) in the form that
 // STAND_IN_SQLCMD_LOG_FORM asks for. Throws for an unknown form, or a character that the code
 // page lacks.
@@ -144,6 +176,7 @@ bool Listed(const char* variable, const std::string& input) {
 int Run(const std::vector<std::string>& arguments) {
   std::cout << kBanner << '\n';
   const std::string input = OptionValue(arguments, 'i');
+  PauseIfAsked(input);
   const std::string capture = EnvironmentValue("STAND_IN_SQLCMD_CAPTURE");
   if (!capture.empty() && !input.empty()) CaptureOnce(input, capture);
   const std::string log = OptionValue(arguments, 'o');
@@ -175,7 +208,13 @@ int Run(const std::vector<std::string>& arguments) {
   if (!record_file.empty()) {
     std::ofstream out(PathOf(record_file), std::ios::binary | std::ios::app);
     out << "== call\n";
-    for (const std::string& argument : arguments) out << '[' << argument << "]\n";
+    std::vector<std::string> passwords;
+    for (const std::string& argument : WithoutPassword(arguments, passwords)) {
+      out << '[' << argument << "]\n";
+    }
+    const std::string from_environment = EnvironmentValue("SQLCMDPASSWORD");
+    if (!from_environment.empty()) passwords.push_back("(SQLCMDPASSWORD): [" + from_environment + "]");
+    for (const std::string& password : passwords) out << "password " << password << '\n';
     if (!input.empty()) out << "input: " << (input_missing ? "missing" : "exists") << '\n';
     if (!log.empty()) out << "log: " << (log_created ? "created" : "not created") << '\n';
   }
