@@ -6,9 +6,6 @@ namespace completar {
 
 namespace {
 
-// A message box has room for a screenful; the record holds everything.
-constexpr std::size_t kMessageLines = 12;
-
 // Letters, digits and every byte of a UTF-8 sequence belong to a word.
 bool IsWordByte(char c) {
   const auto byte = static_cast<unsigned char>(c);
@@ -53,34 +50,30 @@ std::string RunReport::Masked(std::string_view text) const {
   return masked;
 }
 
-void RunReport::Failure(const std::string& record_line, const std::string& message_line) {
+void RunReport::Failure(const std::string& record_line) {
   record_.Append(Masked(record_line));
-  failures_.push_back(Masked(message_line));
+  ++failed_steps_;
 }
 
 void RunReport::StepFailed(std::string_view step, std::string_view reason) {
-  const std::string text = std::string(step) + ": " + std::string(reason);
-  Failure("  paso fallido: " + text, text);
+  Failure("  paso fallido: " + std::string(step) + ": " + std::string(reason));
 }
 
 void RunReport::QueryToolRunJudged(std::string_view script, std::string_view log,
                                    const LogVerdict& verdict) {
   const std::string run = "  consulta " + std::string(script) + ", registro " + std::string(log);
-  const std::string name(FileNameOf(script));
   switch (verdict.kind) {
     case LogVerdict::Kind::kGood:
       record_.Append(Masked(run + ": correcta"));
       return;
     case LogVerdict::Kind::kError:
-      Failure(run + ": error: " + verdict.error, name + ": " + verdict.error);
+      Failure(run + ": error: " + verdict.error);
       return;
     case LogVerdict::Kind::kMissing:
-      Failure(run + ": falta el registro; la consulta no se ha ejecutado o no ha terminado",
-              name + ": no ha dejado registro (" + std::string(FileNameOf(log)) + ")");
+      Failure(run + ": falta el registro; la consulta no se ha ejecutado o no ha terminado");
       return;
     case LogVerdict::Kind::kUnreadable:
-      Failure(run + ": no se puede leer el registro: " + verdict.error,
-              name + ": no se puede leer su registro: " + verdict.error);
+      Failure(run + ": no se puede leer el registro: " + verdict.error);
       return;
   }
 }
@@ -92,15 +85,14 @@ void RunReport::StatementNotJudged(std::string_view statement) {
 
 void RunReport::Note(std::string_view line) { record_.Append(Masked(line)); }
 
-std::string RunReport::MessageText() const {
-  std::string text = "La instalación no se ha completado. Ha fallado:\n\n";
-  const std::size_t shown = std::min(failures_.size(), kMessageLines);
-  for (std::size_t i = 0; i < shown; ++i) text += "- " + failures_[i] + "\n";
-  if (failures_.size() > shown) {
-    text += "- y " + std::to_string(failures_.size() - shown) + " más.\n";
+std::string RunReport::FailureNotice() const {
+  std::string notice = failed_steps_ == 1 ? "Ha fallado 1 paso."
+                                          : "Han fallado " + std::to_string(failed_steps_) + " pasos.";
+  // The name alone: a whole path would not fit in the window.
+  if (!record_.path().empty()) {
+    notice += " El detalle está en " + std::string(FileNameOf(record_.path())) + ".";
   }
-  text += "\nEl detalle está en el registro de la ejecución:\n" + record_.path();
-  return text;
+  return notice;
 }
 
 }  // namespace completar

@@ -39,8 +39,8 @@ void ShowStatus(frmMessage& window, const std::string& text) {
   TryStep([&] { window.lblMsg.SetText(text); });
 }
 
-// The main stage: from the working values to the end of the batch run, the judgement of what it
-// did, and the pause after it.
+// The main stage: from the working values to the end of the batch run and the judgement of what
+// it did.
 class MainStage {
  public:
   explicit MainStage(const ProvisioningContext& context)
@@ -74,7 +74,6 @@ class MainStage {
     JudgeRuns();
     // The batch file and the login scripts hold passwords: they go as soon as the run is over.
     TryStep(report_, "Borrar los archivos con claves", [&] { batch_.RemoveSecrets(); });
-    TryStep([&] { context_.system.Sleep(WaitAfterBatchRun(context_.system)); });
   }
 
  private:
@@ -191,6 +190,10 @@ void CompletarInstalacion(const ProvisioningContext& context) {
   RunServiceStage(context.reg_access, context.processes, context.report);
   ShowStatus(window, "Inicializando Base");
   MainStage(context).Run();
+  // Nothing waits for a person afterwards: during the last pause a failed run says so, also one
+  // that ended early.
+  if (context.report.failed()) TryStep([&] { window.ShowWarning(context.report.FailureNotice()); });
+  TryStep([&] { context.system.Sleep(WaitAfterBatchRun(context.system)); });
   TryStep([&] { window.Hide(); });
 }
 

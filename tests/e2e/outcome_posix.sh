@@ -1,19 +1,19 @@
 # What the program makes of its own run: the exit status, the run record beside the program and
-# the message on standard error, with the real program, the stand-in query tool failing on demand
-# and no terminal.
+# the notice of a failed run, which ends standard error (the status window's last text), with the
+# real program, the stand-in query tool failing on demand and no terminal.
 #
-# | Run                                          | Status | Record / message                     |
+# | Run                                          | Status | Record / notice                      |
 # |----------------------------------------------|--------|--------------------------------------|
-# | clean                                        | 0      | every run good; no message           |
+# | clean                                        | 0      | every run good; no notice            |
 # | login refused in one script's log            | 2      | that script and its error line;      |
-# |                                              |        | message naming the record            |
+# |                                              |        | notice counting it, naming the record|
 # | one log not written                          | 2      | that log missing                     |
 # | logs left from an earlier run, tool missing  | 2      | old logs removed, every log missing  |
 # | batch killed half-way                        | 2      | batch ended from outside             |
 # | instance not found                           | 2      | instance named                       |
 # | /quiet, Ruta: folder missing                 | 1      | start-up error; nothing on stderr    |
 # | /quiet, good run                             | 0      | nothing on stderr                    |
-# | passwords that look like ordinary words      | 2      | none of them in record or message    |
+# | passwords that look like ordinary words      | 2      | none of them in record or stderr     |
 program=$1
 stand_in=$2
 source "$(dirname "$0")/lib.sh"
@@ -21,13 +21,11 @@ source "$(dirname "$0")/provisioning_lib.sh"
 source "$(dirname "$0")/posix_installation.sh"
 
 record() { printf '%s' "$work/app/completar-instalacion.log"; }
-message_title='== completar-instalacion =='
 
-expect_message() {  # expect_message TEXT...: the outcome message on stderr holds every TEXT
-  local text
-  expect_contains "$work/err.txt" "$message_title"
-  expect_contains "$work/err.txt" "$(record)"
-  for text in "$@"; do expect_contains "$work/err.txt" "$text"; done
+expect_notice() {  # expect_notice COUNT: stderr ends with the notice of COUNT failed steps
+  local notice="Han fallado $1 pasos. El detalle está en completar-instalacion.log."
+  [ "$1" = 1 ] && notice="Ha fallado 1 paso. El detalle está en completar-instalacion.log."
+  [ "$(tail -n 1 "$work/err.txt")" = "$notice" ] || { cat "$work/err.txt" >&2; fail "no notice: $notice"; }
 }
 
 # A clean run.
@@ -36,6 +34,7 @@ run
 check_run default "$host\\DIDEVUR" sa Xuts3813
 check_record "$(record)" 0
 [ "$(grep -c ': correcta' "$(record)")" = 11 ] || fail "not every run recorded as good"
+! grep -q "fallado" "$work/err.txt" || fail "a notice after a clean run"
 [ "$(grep -c 'resultado desconocido' "$(record)")" = 2 ] || fail "statements not recorded"
 expect_contains "$(record)" "consulta $APP/CrearUser.sql, registro ${TOOLS}CrearUser.Log: correcta"
 
@@ -47,8 +46,7 @@ expect_status 2 "$status" "login refused"
 check_record "$(record)" 2
 error_line="Msg 18456, Level 14, State 1, Server $host\\DIDEVUR, Line 1: Login failed for user 'sa'."
 expect_contains "$(record)" "consulta $APP/CrearUser.sql, registro ${TOOLS}CrearUser.Log: error: $error_line"
-expect_message "- CrearUser.sql: $error_line"
-[ "$(grep -c '^- ' "$work/err.txt")" = 1 ] || fail "more than the one failure in the message"
+expect_notice 1
 
 # One log not written.
 new_installation
@@ -56,7 +54,7 @@ STAND_IN_SQLCMD_NO_LOG=user3.sql run
 expect_status 2 "$status" "log not written"
 check_record "$(record)" 2
 expect_contains "$(record)" "registro ${TOOLS}user3.Log: falta el registro"
-expect_message "- user3.sql: no ha dejado registro (user3.Log)"
+expect_notice 1
 
 # Logs left from an earlier run, and the query tool missing this time.
 new_installation
@@ -66,6 +64,7 @@ PATH=/usr/bin:/bin run
 mv "$work/sqlcmd" "$work/bin/sqlcmd"
 expect_status 2 "$status" "old logs, no query tool"
 [ "$(grep -c ': falta el registro' "$(record)")" = 11 ] || fail "an old log passed for a new one"
+expect_notice 11
 for log in "${DEFAULT_LOGS[@]}"; do expect_absent "$work/tools/$log"; done
 
 # The batch killed half-way: after the run of Temp.sql nothing more runs.
@@ -75,7 +74,7 @@ expect_status 2 "$status" "batch killed"
 check_record "$(record)" 2
 expect_contains "$(record)" "paso fallido: Ejecutar RegSQL.BAT: terminó antes de tiempo, interrumpido desde fuera"
 [ "$(grep -c ': correcta' "$(record)")" = 4 ] || fail "runs after the kill recorded as good"
-expect_message "Ejecutar RegSQL.BAT: terminó antes de tiempo"
+expect_contains "$work/err.txt" "Han fallado "
 expect_absent "$work/tools/RegSQL.BAT"
 
 # The instance is not registered.
@@ -84,7 +83,8 @@ printf 'Windows Registry Editor Version 5.00\r\n' >"$work/app/registry.reg"
 run
 expect_status 2 "$status" "instance not found"
 check_record "$(record)" 2
-expect_message "- Instancia DIDEVUR: no está instalada en este equipo"
+expect_contains "$(record)" "paso fallido: Instancia DIDEVUR: no está instalada en este equipo"
+expect_notice 1
 
 # Unattended with a working folder that does not exist: Abort at once, nothing shown.
 new_installation
@@ -108,7 +108,7 @@ check_record "$(record)" 0
 [ ! -s "$work/err.txt" ] || fail "--quiet wrote: $(cat "$work/err.txt")"
 check_job default "$host\\DIDEVUR" sa Xuts3813 RAZEVOVUZAZ
 
-# Passwords that look like ordinary words never reach the record or the message, also when a
+# Passwords that look like ordinary words never reach the record or standard error, also when a
 # server message quotes one.
 passwords=(ventas tortuga Empresa girasol manzana)
 for set in default named; do
@@ -121,7 +121,8 @@ for set in default named; do
   STAND_IN_SQLCMD_FAIL="user2.sql=Msg 102, Level 15, State 1, Line 1|Incorrect syntax near 'Empresa'.;Temp.sql=Msg 15118, Level 16, State 1, Line 1|Password 'ventas' or 'tortuga' is too simple." \
     run "srv01@$database@usr@ventas@"
   expect_status 2 "$status" "passwords ($set set)"
-  expect_message "- user2.sql: Msg 102, Level 15, State 1, Line 1: Incorrect syntax near '****'."
+  expect_notice 2
+  expect_contains "$(record)" "Msg 102, Level 15, State 1, Line 1: Incorrect syntax near '****'."
   expect_contains "$(record)" "Password '****' or '****' is too simple."
   for password in "${passwords[@]}"; do
     ! grep -q -- "$password" "$(record)" "$work/err.txt" || fail "$password shown ($set set)"
