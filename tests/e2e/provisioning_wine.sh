@@ -87,12 +87,17 @@ new_installation() {
 }
 
 # run [PRESSER-OPTION...] -- ARGUMENT...: the program in its folder under the dialog presser, with
-# the argument text as written; the presser fails the run on any unexpected box or status.
+# the argument text as written; the presser fails the run on any unexpected box or status. The
+# last pause is $WAIT_MS, by default none, or 1 s where the presser looks for the warning in it.
 run() {
-  local options=()
-  while [ "$1" != -- ]; do options+=("$1"); shift; done
+  local options=() wait_ms=${WAIT_MS:-0}
+  while [ "$1" != -- ]; do
+    [ "$1" = --warning ] && wait_ms=${WAIT_MS:-1000}
+    options+=("$1")
+    shift
+  done
   shift
-  (cd "$app_dir" && WINEPATH="$(windows_path "$work/bin")" COMPLETAR_WAIT_MS=${WAIT_MS:-0} \
+  (cd "$app_dir" && WINEPATH="$(windows_path "$work/bin")" COMPLETAR_WAIT_MS=$wait_ms \
     STAND_IN_SQLCMD_RECORD="$(windows_path "$work/record.txt")" \
     STAND_IN_NET_RECORD="$(windows_path "$work/net.txt")" \
     STAND_IN_SQLCMD_CAPTURE="$(windows_path "$work/captured.bat")" \
