@@ -23,6 +23,7 @@ class CountingUi final : public Ui {
   void ShowStatusWindow() override {}
   void HideStatusWindow() override {}
   void SetStatusText(const std::string&, StatusTextKind) override {}
+  void ShowWarningPicture() override {}
   bool FontIsInstalled(const std::string&) override { return false; }
   void SetStatusWindowFont(const std::string&, std::optional<float>, std::optional<bool>) override {
   }

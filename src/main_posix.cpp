@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <exception>
 
-#include "outcome/unattended_ui.h"
 #include "platform/endings_posix.h"
 #include "platform/processes_posix.h"
 #include "platform/registry_file_replace_posix.h"
@@ -14,7 +13,6 @@
 #include "provisioning/completar_instalacion.h"
 #include "provisioning/run_ending.h"
 #include "startup/frm_setup1.h"
-#include "startup/startup_arguments.h"
 #include "startup/usage.h"
 
 namespace {
@@ -27,15 +25,13 @@ int Run(int argc, char** argv) {
     return kExitNormal;
   }
   ConsoleUi console(stderr, ::isatty(STDERR_FILENO) == 1);
-  UnattendedUi unattended;
-  Ui& ui = SplitQuietSwitch(system.ArgumentText()).quiet ? static_cast<Ui&>(unattended) : console;
   const std::string registry_path = RegistryFilePath(system);
   // What earlier runs of this account left behind when they were killed.
   RemoveAbandonedRegistryFiles(registry_path);
   RemoveAbandonedPrivateFolders();
   PosixRegistry registry(registry_path);
   PosixProcesses processes;
-  Platform platform{system, ui, registry, processes};
+  Platform platform{system, console, registry, processes};
   frmSetup1 form(platform, CompletarInstalacion);
   return form.Form_Load();
 }

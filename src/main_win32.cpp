@@ -2,7 +2,6 @@
 // environment of Win32.
 #include <windows.h>
 
-#include "outcome/unattended_ui.h"
 #include "platform/endings_win32.h"
 #include "platform/processes_win32.h"
 #include "platform/registry_win32.h"
@@ -11,22 +10,21 @@
 #include "provisioning/completar_instalacion.h"
 #include "provisioning/run_ending.h"
 #include "startup/frm_setup1.h"
-#include "startup/startup_arguments.h"
 #include "startup/usage.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace completar;
   InstallEndingHandlers([](const std::string& cause) { EndInterruptedRun(cause, [] {}); });
   Win32System system;
-  Win32Ui window_ui;
+  Win32Ui ui;
   if (IsHelpRequest(system.ArgumentText())) {
-    window_ui.ShowMessageBox(UsageText(), MessageBoxStyle::kOk | MessageBoxStyle::kIconInformation,
-                             kProgramName);
+    // Where nobody can see it, the box would wait for ever.
+    if (system.WindowsCanBeSeen()) {
+      ui.ShowMessageBox(UsageText(), MessageBoxStyle::kOk | MessageBoxStyle::kIconInformation,
+                        kProgramName);
+    }
     return kExitNormal;
   }
-  // Unattended: no window is ever created, no message box ever waits for anyone.
-  UnattendedUi unattended;
-  Ui& ui = SplitQuietSwitch(system.ArgumentText()).quiet ? static_cast<Ui&>(unattended) : window_ui;
   // What earlier runs of this account left behind when they were killed.
   RemoveAbandonedPrivateFolders();
   Win32Registry registry;

@@ -25,24 +25,26 @@ if(CMAKE_HOST_UNIX)
 endif()
 
 # program_test(NAME PRESSER-ARGUMENT... -- PROGRAM ARGUMENT...): the installed program under the
-# presser, which presses the given buttons and checks the exit status.
+# presser, which presses the given buttons and checks the exit status. The last pause is 1 s.
 function(program_test name)
   add_test(NAME e2e_windows_${name} COMMAND dialog_presser ${ARGN})
   # Whether the instance is found, and so the exit status, depends on the prefix's registry.
   set_tests_properties(e2e_windows_${name} PROPERTIES FIXTURES_REQUIRED windows_install
-                       RESOURCE_LOCK wine_sql_server_registry TIMEOUT 90)
+                       RESOURCE_LOCK wine_sql_server_registry TIMEOUT 90
+                       ENVIRONMENT COMPLETAR_WAIT_MS=1000)
 endfunction()
 
-# No instance is registered in this installation: each run that gets that far ends with 2 and one
-# message that says so.
+# No instance is registered in this installation: each run that gets that far ends with 2, says
+# so in its status window during the last pause and ends by itself, within that pause and 10 s
+# more, with nothing pressed.
 set(program ${install_folder}/completar-instalacion.exe)
-set(no_instance --exit-status 2 --text "Instancia DIDEVUR" ok)
+set(no_instance --exit-status 2 --warning "Ha fallado 1 paso." --ends-within 11000)
 program_test(blank ${no_instance} -- ${program})
 program_test(path_form ${no_instance} -- ${program} "Ruta:${work_folder}")
 program_test(five_fields ${no_instance} -- ${program} a@b@c@d@e)
-# Both boxes name the missing field: the error with Ignore, then the outcome with OK.
-program_test(four_fields_ignored --exit-status 2 --text "Falta el campo 5" ignore ok
-             -- ${program} a@b@c@d)
+# The error names the missing field and is answered Ignore; the step skipped counts as failed.
+program_test(four_fields_ignored --exit-status 2 --text "Falta el campo 5"
+             --warning "Han fallado 2 pasos." --ends-within 11000 ignore -- ${program} a@b@c@d)
 program_test(four_fields_aborted --exit-status 1 abort -- ${program} a@b@c@d)
 foreach(help long:--help short:-h slash:/?)
   string(REPLACE ":" ";" help ${help})

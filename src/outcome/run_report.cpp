@@ -9,9 +9,6 @@ namespace completar {
 
 namespace {
 
-// A message box has room for a screenful; the record holds everything.
-constexpr std::size_t kMessageLines = 12;
-
 // Letters, digits and every byte of a UTF-8 sequence belong to a word.
 bool IsWordByte(char c) {
   const auto byte = static_cast<unsigned char>(c);
@@ -91,66 +88,57 @@ std::string RunReport::Masked(std::string_view text) const {
   return masked;
 }
 
-void RunReport::Failure(const std::string& record_line, const std::string& message_line) {
+void RunReport::Failure(const std::string& record_line) {
   record_.Append(Masked(record_line));
-  failures_.push_back(Masked(message_line));
+  ++failed_steps_;
 }
 
 void RunReport::StepFailed(std::string_view step, std::string_view reason) {
-  const std::string text = std::string(step) + ": " + std::string(reason);
-  Failure("  paso fallido: " + text, text);
+  Failure("  paso fallido: " + std::string(step) + ": " + std::string(reason));
 }
 
 void RunReport::QueryToolRunJudged(std::string_view script, std::string_view log,
                                    const LogVerdict& verdict, std::string_view end) {
-  const std::string name(FileNameOf(script));
-  LineJudged("  consulta " + std::string(script) + ", registro " + std::string(log), name, verdict,
-             end,
+  LineJudged("  consulta " + std::string(script) + ", registro " + std::string(log), verdict, end,
              {"falta el registro; la consulta no se ha ejecutado o no ha terminado",
-              "no ha dejado registro (" + std::string(FileNameOf(log)) + ")",
-              "no se puede leer el registro: ", "no se puede leer su registro: "});
+              "no se puede leer el registro: "});
 }
 
 void RunReport::CommandJudged(std::string_view what, const LogVerdict& verdict,
                               std::string_view end) {
-  LineJudged("  " + std::string(what), std::string(what), verdict, end,
-             {"no consta en la transcripción del lote; no se ha ejecutado", "no se ha ejecutado",
-              "no se puede leer la transcripción del lote: ",
+  LineJudged("  " + std::string(what), verdict, end,
+             {"no consta en la transcripción del lote; no se ha ejecutado",
               "no se puede leer la transcripción del lote: "});
 }
 
-void RunReport::LineJudged(const std::string& line, const std::string& name,
-                           const LogVerdict& verdict, std::string_view end,
-                           const Wording& wording) {
+void RunReport::LineJudged(const std::string& line, const LogVerdict& verdict,
+                           std::string_view end, const Wording& wording) {
   switch (verdict.kind) {
     case LogVerdict::Kind::kGood:
       record_.Append(Masked(line + ": correcta" + std::string(end)));
       return;
     case LogVerdict::Kind::kError:
-      Failure(line + ": error: " + verdict.error + std::string(end), name + ": " + verdict.error);
+      Failure(line + ": error: " + verdict.error + std::string(end));
       return;
     case LogVerdict::Kind::kMissing:
-      Failure(line + ": " + wording.missing + std::string(end),
-              name + ": " + wording.missing_in_message);
+      Failure(line + ": " + wording.missing + std::string(end));
       return;
     case LogVerdict::Kind::kUnreadable:
-      Failure(line + ": " + wording.unreadable + verdict.error + std::string(end),
-              name + ": " + wording.unreadable_in_message + verdict.error);
+      Failure(line + ": " + wording.unreadable + verdict.error + std::string(end));
       return;
   }
 }
 
 void RunReport::Note(std::string_view line) { record_.Append(Masked(line)); }
 
-std::string RunReport::MessageText() const {
-  std::string text = "La instalación no se ha completado. Ha fallado:\n\n";
-  const std::size_t shown = std::min(failures_.size(), kMessageLines);
-  for (std::size_t i = 0; i < shown; ++i) text += "- " + failures_[i] + "\n";
-  if (failures_.size() > shown) {
-    text += "- y " + std::to_string(failures_.size() - shown) + " más.\n";
+std::string RunReport::FailureNotice() const {
+  std::string notice = failed_steps_ == 1 ? "Ha fallado 1 paso."
+                                          : "Han fallado " + std::to_string(failed_steps_) + " pasos.";
+  // The name alone: a whole path would not fit in the window.
+  if (!record_.path().empty()) {
+    notice += " El detalle está en " + std::string(FileNameOf(record_.path())) + ".";
   }
-  text += "\nEl detalle está en el registro de la ejecución:\n" + record_.path();
-  return text;
+  return notice;
 }
 
 }  // namespace completar

@@ -1,5 +1,5 @@
-// What went wrong in a run: written to the run record as it happens and kept for the one message
-// at the end, which lists it in Spanish and names the record.
+// What went wrong in a run: written to the run record as it happens, and counted for the notice
+// that the status window shows at the end, which names the record.
 #pragma once
 
 #include <string>
@@ -39,27 +39,26 @@ class RunReport {
   // A line for the record alone.
   void Note(std::string_view line);
 
-  bool failed() const { return !failures_.empty(); }
-  // The text of the message at the end of a failed run.
-  std::string MessageText() const;
+  bool failed() const { return failed_steps_ > 0; }
+  // What the status window says at the end of a failed run, in the pause before the program
+  // ends by itself: how many steps failed and where the record is.
+  std::string FailureNotice() const;
   RunRecord& record() { return record_; }
 
  private:
-  // What a judged line's record and message lines say when its log or transcript gives nothing.
+  // What a judged line's record line says when its log or transcript gives nothing.
   struct Wording {
     std::string missing;
-    std::string missing_in_message;
     std::string unreadable;  // followed by the reason
-    std::string unreadable_in_message;
   };
   // `end` follows the record line (" (estado 0)").
-  void LineJudged(const std::string& line, const std::string& name, const LogVerdict& verdict,
-                  std::string_view end, const Wording& wording);
-  void Failure(const std::string& record_line, const std::string& message_line);
+  void LineJudged(const std::string& line, const LogVerdict& verdict, std::string_view end,
+                  const Wording& wording);
+  void Failure(const std::string& record_line);
 
   RunRecord& record_;
   std::vector<std::string> secrets_;
-  std::vector<std::string> failures_;  // one line each, for the message
+  std::size_t failed_steps_ = 0;
 };
 
 // The last part of a path, after its last "\" or "/".

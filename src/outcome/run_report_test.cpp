@@ -13,7 +13,7 @@ using testing::TempFolder;
 
 // A password is masked where it stands as a word of its own, also inside quotes, and left where
 // it is only part of a longer word.
-TEST(RunReport, MasksSecretsInRecordAndMessage) {
+TEST(RunReport, MasksSecretsInTheRecord) {
   TempFolder folder;
   RunRecord record(folder / "completar-instalacion.log");
   RunReport report(record);
@@ -28,11 +28,6 @@ TEST(RunReport, MasksSecretsInRecordAndMessage) {
             "\xEF\xBB\xBF  paso fallido: Paso: " + masked + " second line\r\n" +
                 "  consulta C:\\App\\Temp.sql, registro C:\\Tools\\Completo.Log: error: Msg 1, "
                 "Level 16, State 1: ****.\r\n");
-  EXPECT_EQ(report.MessageText(),
-            "La instalación no se ha completado. Ha fallado:\n\n- Paso: " + masked +
-                "\nsecond line\n- Temp.sql: Msg 1, Level 16, State 1: ****.\n\nEl detalle está en "
-                "el registro de la ejecución:\n" +
-                record.path());
 }
 
 // A server quotes a value it refused or cut short: a quoted text that shares four characters in
@@ -63,7 +58,6 @@ TEST(RunReport, MasksQuotedFragmentsOfAPassword) {
     report.AddSecret(c.secret);
     report.StepFailed("Paso", c.text);
     EXPECT_EQ(report.Masked(c.text), c.masked);
-    EXPECT_EQ(report.MessageText().find(c.text), std::string::npos) << c.text;
   }
 }
 
@@ -90,18 +84,28 @@ TEST(RunReport, LinesJudgedFromTheTranscript) {
   EXPECT_EQ(ReadFileBytes(record.path()),
             "  instrucción RECONFIGURE: error: Msg 15118, Level 16: '****'. (estado 1)\r\n"
             "  orden NET START: no consta en la transcripción del lote; no se ha ejecutado\r\n");
-  EXPECT_NE(report.MessageText().find("- instrucción RECONFIGURE: Msg 15118, Level 16: '****'.\n"
-                                      "- orden NET START: no se ha ejecutado\n"),
-            std::string::npos)
-      << report.MessageText();
+  EXPECT_TRUE(report.failed());
 }
 
-TEST(RunReport, TheMessageListsAScreenfulAndCountsTheRest) {
+// The notice counts every failed step, query-tool runs included, and names the record without
+// its folder, which would not fit in the window.
+TEST(RunReport, TheNoticeCountsTheFailedStepsAndNamesTheRecord) {
+  TempFolder folder;
+  RunRecord record(folder / "completar-instalacion.log");
+  RunReport report(record);
+  report.StepFailed("Paso", "falla");
+  EXPECT_EQ(report.FailureNotice(),
+            "Ha fallado 1 paso. El detalle está en completar-instalacion.log.");
+  report.QueryToolRunJudged("a.sql", "a.Log", {LogVerdict::Kind::kMissing, {}});
+  report.QueryToolRunJudged("b.sql", "b.Log", {LogVerdict::Kind::kError, "Msg 1, Level 16"});
+  report.QueryToolRunJudged("c.sql", "c.Log", {});
+  EXPECT_EQ(report.FailureNotice(),
+            "Han fallado 3 pasos. El detalle está en completar-instalacion.log.");
+
   RunRecord nowhere;
-  RunReport report(nowhere);
-  for (int i = 1; i <= 15; ++i) report.StepFailed("Paso " + std::to_string(i), "falla");
-  const std::string text = report.MessageText();
-  EXPECT_NE(text.find("- Paso 12: falla\n- y 3 más.\n"), std::string::npos) << text;
+  RunReport unrecorded(nowhere);
+  unrecorded.StepFailed("Paso", "falla");
+  EXPECT_EQ(unrecorded.FailureNotice(), "Ha fallado 1 paso.");
 }
 
 TEST(UnattendedUi, AnswersWithoutShowingAnything) {

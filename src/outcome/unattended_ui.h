@@ -13,6 +13,7 @@ class UnattendedUi final : public Ui {
   void ShowStatusWindow() override {}
   void HideStatusWindow() override {}
   void SetStatusText(const std::string&, StatusTextKind) override {}
+  void ShowWarningPicture() override {}
   bool FontIsInstalled(const std::string&) override { return true; }
   void SetStatusWindowFont(const std::string&, std::optional<float>, std::optional<bool>) override {
   }

@@ -206,6 +206,8 @@ class Ui {
   virtual void ShowStatusWindow() = 0;
   virtual void HideStatusWindow() = 0;
   virtual void SetStatusText(const std::string& text, StatusTextKind kind) = 0;
+  // Puts the warning picture in the place of the tools picture, for the rest of the run.
+  virtual void ShowWarningPicture() = 0;
   // True when a font of that face name is installed (a substitute does not count).
   virtual bool FontIsInstalled(const std::string& face) = 0;
   // Sets the window's and its label's font; a size or bold flag not given keeps the current one.
@@ -235,6 +237,10 @@ class System {
   virtual std::optional<std::string> EnvironmentVariable(const std::string& name) = 0;
   // A pause that lets window messages through, as Process::Wait does.
   virtual void Sleep(std::chrono::milliseconds duration) = 0;
+  // False where nobody can see the program's windows, so that a window or a message box would
+  // wait for ever: on Windows a window station that is not visible (a service account's, session
+  // 0). A question the system cannot answer counts as nobody.
+  virtual bool WindowsCanBeSeen() = 0;
 };
 
 // Everything the core needs from the operating system, owned by main.

@@ -49,4 +49,9 @@ void PosixSystem::Sleep(std::chrono::milliseconds duration) {
   std::this_thread::sleep_for(duration);
 }
 
+// The console never waits for a person who is not there: without a terminal its questions are
+// answered from $COMPLETAR_ON_ERROR (Abort unless told otherwise) and its lines go to standard
+// error, which a service's journal keeps. Nothing of it needs turning off.
+bool PosixSystem::WindowsCanBeSeen() { return true; }
+
 }  // namespace completar

@@ -12,6 +12,7 @@ class PosixSystem final : public System {
   std::string ComputerName() override;
   std::optional<std::string> EnvironmentVariable(const std::string& name) override;
   void Sleep(std::chrono::milliseconds duration) override;
+  bool WindowsCanBeSeen() override;
 
  private:
   std::string argument_text_;

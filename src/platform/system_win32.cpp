@@ -82,4 +82,17 @@ void Win32System::Sleep(std::chrono::milliseconds duration) {
   WaitDispatchingMessages(nullptr, duration);
 }
 
+// Only the interactive window station (WinSta0) is visible; a service's, and every one of session
+// 0, is not, and a message box there waits for an answer that never comes.
+bool Win32System::WindowsCanBeSeen() {
+  const HWINSTA station = GetProcessWindowStation();
+  USEROBJECTFLAGS flags{};
+  DWORD needed = 0;
+  if (station == nullptr ||
+      !GetUserObjectInformationW(station, UOI_FLAGS, &flags, sizeof flags, &needed)) {
+    return false;
+  }
+  return (flags.dwFlags & WSF_VISIBLE) != 0;
+}
+
 }  // namespace completar

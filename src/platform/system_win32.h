@@ -14,6 +14,7 @@ class Win32System final : public System {
   std::string ComputerName() override;
   std::optional<std::string> EnvironmentVariable(const std::string& name) override;
   void Sleep(std::chrono::milliseconds duration) override;
+  bool WindowsCanBeSeen() override;
 };
 
 // What follows the program's name in a Windows command line, and the blanks after it. The name

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "platform/platform.h"
@@ -73,6 +74,23 @@ TEST(Win32SystemTest, ReadsTheRunningProgramsEnvironment) {
   EXPECT_EQ(system.EnvironmentVariable("COMPLETAR_TEST_VALUE"), "");
   SetEnvironmentVariableW(L"COMPLETAR_TEST_VALUE", nullptr);
   EXPECT_EQ(system.EnvironmentVariable("COMPLETAR_TEST_VALUE"), std::nullopt);
+}
+
+// The interactive window station is visible; one of the program's own making, like a
+// service's, is not. A window station is a process's: the test moves there and back.
+TEST(Win32SystemTest, WindowsCanBeSeenOnlyOnAVisibleWindowStation) {
+  Win32System system;
+  EXPECT_TRUE(system.WindowsCanBeSeen());
+  const HWINSTA interactive = GetProcessWindowStation();
+  const std::wstring name = L"completar-prueba-" + std::to_wstring(GetCurrentProcessId());
+  const HWINSTA hidden = CreateWindowStationW(name.c_str(), 0, WINSTA_ALL_ACCESS, nullptr);
+  ASSERT_NE(hidden, nullptr) << GetLastError();
+  ASSERT_TRUE(SetProcessWindowStation(hidden)) << GetLastError();
+  const bool seen_there = system.WindowsCanBeSeen();
+  ASSERT_TRUE(SetProcessWindowStation(interactive)) << GetLastError();
+  CloseWindowStation(hidden);
+  EXPECT_FALSE(seen_there);
+  EXPECT_TRUE(system.WindowsCanBeSeen());
 }
 
 }  // namespace

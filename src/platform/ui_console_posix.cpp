@@ -90,6 +90,9 @@ void ConsoleUi::SetStatusText(const std::string& text, StatusTextKind kind) {
   std::fflush(out_);
 }
 
+// A console has no pictures: the warning's text says it all.
+void ConsoleUi::ShowWarningPicture() {}
+
 // A console has no fonts to choose from: every face is as good as installed.
 bool ConsoleUi::FontIsInstalled(const std::string&) { return true; }
 

@@ -15,6 +15,7 @@ class ConsoleUi final : public Ui {
   void ShowStatusWindow() override;
   void HideStatusWindow() override;
   void SetStatusText(const std::string& text, StatusTextKind kind) override;
+  void ShowWarningPicture() override;
   bool FontIsInstalled(const std::string& face) override;
   void SetStatusWindowFont(const std::string& face, std::optional<float> points,
                            std::optional<bool> bold) override;

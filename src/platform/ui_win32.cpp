@@ -71,6 +71,7 @@ class Win32Ui::StatusWindow {
 
   HWND handle() const { return window_.get(); }
   void SetText(const std::string& text);
+  void ShowWarningPicture();
   void SetFont(const std::string& face, std::optional<float> points, std::optional<bool> bold);
 
  private:
@@ -86,6 +87,7 @@ class Win32Ui::StatusWindow {
   int dpi_x_ = 96;
   int dpi_y_ = 96;
   int label_width_ = 0;
+  TwipsRect picture_place_;
   std::wstring text_;
   // The font of a new window until the string table's one is applied.
   std::wstring face_ = L"MS Sans Serif";
@@ -96,11 +98,13 @@ class Win32Ui::StatusWindow {
   UniqueFont font_;
   UniqueWindow window_;  // declared last: destroyed before the pictures and font that it shows
   HWND label_ = nullptr;
+  HWND picture_ = nullptr;
+  HWND warning_ = nullptr;
 };
 
 Win32Ui::StatusWindow::StatusWindow(const StatusWindowLayout& layout, const std::string& text,
                                     const int& pointer_shape)
-    : pointer_shape_(pointer_shape), text_(Utf8ToUtf16(text)) {
+    : pointer_shape_(pointer_shape), picture_place_(layout.picture), text_(Utf8ToUtf16(text)) {
   {
     const ScreenDc screen;
     dpi_x_ = GetDeviceCaps(screen, LOGPIXELSX);
@@ -127,8 +131,8 @@ Win32Ui::StatusWindow::StatusWindow(const StatusWindowLayout& layout, const std:
   if (!window_) throw LastWin32Error("crear la ventana de estado");
   SendMessageW(window_.get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
 
-  const HWND picture = CreateControl(nullptr, SS_BITMAP, layout.picture, kStatusPictureId);
-  SendMessageW(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(tools_.get()));
+  picture_ = CreateControl(nullptr, SS_BITMAP, layout.picture, kStatusPictureId);
+  SendMessageW(picture_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(tools_.get()));
   label_ = CreateControl(text_.c_str(), SS_LEFT | SS_NOPREFIX, layout.label, kStatusLabelId);
   const HWND icon = CreateControl(nullptr, SS_ICON | SS_REALSIZEIMAGE, layout.icon, kStatusIconId);
   SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(icon_.get()), 0);
@@ -200,6 +204,16 @@ void Win32Ui::StatusWindow::SetText(const std::string& text) {
   FitLabel();
 }
 
+// The system's warning icon, the picture of a warning message box, where the tools were.
+void Win32Ui::StatusWindow::ShowWarningPicture() {
+  if (warning_ != nullptr) return;
+  const HICON warning = LoadIconW(nullptr, IDI_WARNING);  // shared: never destroyed
+  if (warning == nullptr) throw LastWin32Error("cargar el icono de aviso");
+  warning_ = CreateControl(nullptr, SS_ICON, picture_place_, kStatusWarningId);
+  SendMessageW(warning_, STM_SETICON, reinterpret_cast<WPARAM>(warning), 0);
+  ShowWindow(picture_, SW_HIDE);
+}
+
 void Win32Ui::StatusWindow::SetFont(const std::string& face, std::optional<float> points,
                                     std::optional<bool> bold) {
   face_ = Utf8ToUtf16(face);
@@ -253,6 +267,10 @@ void Win32Ui::HideStatusWindow() {
 
 void Win32Ui::SetStatusText(const std::string& text, StatusTextKind) {
   if (status_window_) status_window_->SetText(text);
+}
+
+void Win32Ui::ShowWarningPicture() {
+  if (status_window_) status_window_->ShowWarningPicture();
 }
 
 // Only an installed font counts: asked for a face it lacks, Windows would hand out a substitute.

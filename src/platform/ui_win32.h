@@ -10,6 +10,7 @@ namespace completar {
 inline constexpr int kStatusPictureId = 1;
 inline constexpr int kStatusLabelId = 2;
 inline constexpr int kStatusIconId = 3;
+inline constexpr int kStatusWarningId = 4;  // the warning picture, once it replaces the tools one
 
 // The status window as a real window of its own, message boxes, fonts and the mouse pointer.
 class Win32Ui final : public Ui {
@@ -23,6 +24,7 @@ class Win32Ui final : public Ui {
   void ShowStatusWindow() override;
   void HideStatusWindow() override;
   void SetStatusText(const std::string& text, StatusTextKind kind) override;
+  void ShowWarningPicture() override;
   bool FontIsInstalled(const std::string& face) override;
   void SetStatusWindowFont(const std::string& face, std::optional<float> points,
                            std::optional<bool> bold) override;

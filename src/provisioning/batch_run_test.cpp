@@ -87,9 +87,10 @@ TEST_F(BatchRunTest, ABatchEndedFromOutsideIsAFailure) {
   processes_.end_abnormally = true;
   RunBatchFile(batch, processes_, ui_, window_, report_);
   EXPECT_TRUE(report_.failed());
-  EXPECT_NE(report_.MessageText().find("Ejecutar RegSQL.BAT: terminó antes de tiempo"),
+  const std::string record = testing::ReadFileBytes(record_.path());
+  EXPECT_NE(record.find("paso fallido: Ejecutar RegSQL.BAT: terminó antes de tiempo"),
             std::string::npos)
-      << report_.MessageText();
+      << record;
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ void ShowStatus(frmMessage& window, const std::string& text) {
   TryStep([&] { window.lblMsg.SetText(text); });
 }
 
-// The main stage: from the working values to the end of the batch run, the judgement of what it
-// did, and the pause after it.
+// The main stage: from the working values to the end of the batch run and the judgement of what
+// it did.
 class MainStage {
  public:
   MainStage(const ProvisioningContext& context, const std::optional<SqlInstance>& instance)
@@ -80,7 +80,6 @@ class MainStage {
     JudgeRuns();
     // The batch file and the login scripts hold passwords: they go as soon as the run is over.
     TryStep(report_, "Borrar los archivos con claves", [&] { batch_.RemoveSecrets(); });
-    TryStep([&] { context_.system.Sleep(WaitAfterBatchRun(context_.system)); });
   }
 
  private:
@@ -243,6 +242,10 @@ void CompletarInstalacion(const ProvisioningContext& context) {
   }
   ShowStatus(window, "Inicializando Base");
   MainStage(context, instance).Run();
+  // Nothing waits for a person afterwards: during the last pause a failed run says so, also one
+  // that ended early.
+  if (context.report.failed()) TryStep([&] { window.ShowWarning(context.report.FailureNotice()); });
+  TryStep([&] { context.system.Sleep(WaitAfterBatchRun(context.system)); });
   TryStep([&] { window.Hide(); });
 }
 

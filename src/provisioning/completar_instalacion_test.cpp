@@ -143,6 +143,19 @@ class SequenceTest : public ::testing::Test {
     return commands;
   }
 
+  // A failed run ends with the warning in the window during the whole last pause, then the
+  // window goes: no message box waits for anyone.
+  void ExpectFailureNotice(const std::string& notice) const {
+    const std::vector<std::string>& events = ui_.events;
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[events.size() - 3], "warning");
+    EXPECT_EQ(events[events.size() - 2], "text:" + notice);
+    EXPECT_EQ(events.back(), "hide");
+    EXPECT_EQ(system_.slept,
+              std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(12000)});
+    EXPECT_TRUE(ui_.messages.empty());
+  }
+
   bool LoginModeWritten() const {
     return registry_.Value(kLoginModeKey, "LoginMode") ==
            RegistryValue{kRegSz, std::string("2") + '\0'};
@@ -176,6 +189,7 @@ TEST_F(SequenceTest, DefaultSetWritesRunsAndRemovesTheBatchFile) {
   for (const char* mark : {"", "-", "¦"}) texts.push_back(kPreparing + mark);
   EXPECT_EQ(ui_.status_texts, texts);
   EXPECT_EQ(ui_.events.back(), "hide");
+  EXPECT_EQ(std::count(ui_.events.begin(), ui_.events.end(), "warning"), 0);
   EXPECT_TRUE(LoginModeWritten());
   // The batch file and the login scripts, which hold passwords, are in a private folder of the
   // run, gone once the run is over; so are the logs, whose copies are in the tools folder.
@@ -260,14 +274,15 @@ TEST_F(SequenceTest, ErrorsInTheLogsFailTheRun) {
   EXPECT_TRUE(RunDefaultSet());
   EXPECT_FALSE(old_log_at_start_);
   EXPECT_FALSE(fs::exists(tools_ / "Default.Log"));
-  EXPECT_EQ(report_.MessageText(),
-            "La instalación no se ha completado. Ha fallado:\n\n"
-            "- CrearUser.sql: Msg 18456, Level 14, State 1, Server PC01\\DIDEVUR, Line 1: Login "
-            "failed for user 'sa'.\n"
-            "- Temp1.sql: no ha dejado registro (Default.Log)\n"
-            "- user3.sql: Mens. 15118, Nivel 16, Estado 1, Línea 1: Error de validación.\n"
-            "\nEl detalle está en el registro de la ejecución:\n" +
-                (program_ / "completar-instalacion.log"));
+  EXPECT_EQ(RecordLines("CrearUser.Log: error: Msg 18456, Level 14, State 1, Server "
+                        "PC01\\DIDEVUR, Line 1: Login failed for user 'sa'."),
+            1u)
+      << Record();
+  EXPECT_EQ(RecordLines("user3.Log: error: Mens. 15118, Nivel 16, Estado 1, Línea 1: Error de "
+                        "validación."),
+            1u)
+      << Record();
+  ExpectFailureNotice("Han fallado 3 pasos. El detalle está en completar-instalacion.log.");
   EXPECT_EQ(RecordLines(": correcta\r\n"), 11u) << Record();
   EXPECT_EQ(RecordLines("Default.Log: falta el registro"), 1u) << Record();
   EXPECT_EQ(Record().find("Xuts3813"), std::string::npos);
@@ -285,13 +300,15 @@ TEST_F(SequenceTest, TheTranscriptJudgesTheServiceStartAndTheStatements) {
       "Configuration option 'user options' changed from 0 to 64. Run the RECONFIGURE statement "
       "to install.\r\n";
   EXPECT_TRUE(RunDefaultSet());
-  EXPECT_EQ(report_.MessageText(),
-            "La instalación no se ha completado. Ha fallado:\n\n"
-            "- orden NET START \"SQL Server (DIDEVUR)\": Error de sistema 5. Acceso denegado.\n"
-            "- instrucción RECONFIGURE: Msg 5808, Level 16, State 1, Server PC01\\DIDEVUR, Line "
-            "1: Ad hoc update to system catalogs is not supported.\n"
-            "\nEl detalle está en el registro de la ejecución:\n" +
-                (program_ / "completar-instalacion.log"));
+  EXPECT_EQ(RecordLines("orden NET START \"SQL Server (DIDEVUR)\": error: Error de sistema 5. "
+                        "Acceso denegado."),
+            1u)
+      << Record();
+  EXPECT_EQ(RecordLines("instrucción RECONFIGURE: error: Msg 5808, Level 16, State 1, Server "
+                        "PC01\\DIDEVUR, Line 1: Ad hoc update to system catalogs is not supported."),
+            1u)
+      << Record();
+  ExpectFailureNotice("Han fallado 2 pasos. El detalle está en completar-instalacion.log.");
   EXPECT_EQ(RecordLines("  instrucción EXEC SP_CONFIGURE 'USER OPTION',64: correcta\r\n"), 1u)
       << Record();
   EXPECT_EQ(Record().find("Xuts3813"), std::string::npos);
@@ -344,16 +361,16 @@ TEST_F(SequenceTest, ServerWithoutDatabaseRunsTheDefaultSetOnThisComputer) {
 TEST_F(SequenceTest, WithoutTheInstanceNothingIsWrittenOrStarted) {
   EXPECT_TRUE(Run("srv01", "", "usr", "pw", program_.path()));
   EXPECT_EQ(ui_.status_texts, Texts({"Copiando Bases de Datos", "Iniciando Servicios de SQL SERVER",
-                                     "Inicializando Base", "Reconfigurando el Servidor"}));
-  EXPECT_EQ(ui_.events.back(), "hide");
+                                     "Inicializando Base", "Reconfigurando el Servidor",
+                                     ui_.status_texts.back()}));
   EXPECT_FALSE(LoginModeWritten());
   EXPECT_TRUE(processes_.runs.empty());
-  EXPECT_TRUE(system_.slept.empty());
   EXPECT_FALSE(fs::exists(program_ / "RegSQL.BAT"));
   EXPECT_FALSE(fs::exists(program_ / "Temp.sql"));
-  EXPECT_NE(report_.MessageText().find("- Instancia DIDEVUR: no está instalada en este equipo"),
-            std::string::npos)
-      << report_.MessageText();
+  EXPECT_EQ(RecordLines("paso fallido: Instancia DIDEVUR: no está instalada en este equipo"), 1u)
+      << Record();
+  // Ended early, the run still says so in the window for the length of the last pause.
+  ExpectFailureNotice("Ha fallado 1 paso. El detalle está en completar-instalacion.log.");
 }
 
 TEST_F(SequenceTest, AFailingDiscoveryCountsAsInstalled) {
@@ -364,6 +381,7 @@ TEST_F(SequenceTest, AFailingDiscoveryCountsAsInstalled) {
   EXPECT_EQ(RecordLines("paso fallido: Buscar la instancia DIDEVUR: "), 1u) << Record();
   std::vector<std::string> texts = FullRunTexts("RAZEVOVUZAZ");
   texts.push_back(kPreparing);
+  texts.push_back(report_.FailureNotice());
   EXPECT_EQ(ui_.status_texts, texts);
   EXPECT_EQ(StartedCommands().size(), 2u);
   EXPECT_EQ(ReadFileBytes(program_ / "CrearUser.Log"), "Done.\r\n");
@@ -376,6 +394,7 @@ TEST_F(SequenceTest, ABatchFileThatCannotBeCreatedStillGivesOnePollAndTheWait) {
   EXPECT_TRUE(Run("", "", "", "", program_ / "missing"));
   std::vector<std::string> texts = FullRunTexts("RAZEVOVUZAZ");
   texts.push_back(kPreparing);
+  texts.push_back(report_.FailureNotice());
   EXPECT_EQ(ui_.status_texts, texts);
   EXPECT_EQ(StartedCommands(), std::vector<std::string>{kServiceStart});
   EXPECT_EQ(system_.slept,

@@ -9,6 +9,7 @@
 
 #include "fakes/fake_processes.h"
 #include "fakes/fake_registry.h"
+#include "fakes/temp_folder.h"
 
 namespace completar {
 namespace {
@@ -66,11 +67,15 @@ struct Machine {
     return started;
   }
 
+  // What the run record holds: every failure with its reason.
+  std::string Record() const { return ReadFileBytes(record.path()); }
+
   FakeRegistry registry;
   RegAccess reg{registry};
   FakeProcesses processes;
-  RunRecord nowhere;
-  RunReport report{nowhere};
+  TempFolder folder;
+  RunRecord record{folder / "completar-instalacion.log"};
+  RunReport report{record};
 };
 
 // What the login mode was before the run, and what the stage does about it.
@@ -185,7 +190,7 @@ TEST(ServiceStage, WritesMixedModeKeepingItsTypeAndStopsOnlyAServiceInAnotherMod
         EXPECT_EQ(machine.registry.OpenStatus({other}, kKeyRead), kErrorFileNotFound);
       }
     }
-    const std::string message = machine.report.MessageText();
+    const std::string message = machine.Record();
     EXPECT_EQ(machine.report.failed(), !c.reasons.empty()) << message;
     for (const std::string& reason : c.reasons) EXPECT_THAT(message, HasSubstr(reason));
   }
@@ -199,7 +204,7 @@ TEST(ServiceStage, AWriteThatIsRefusedIsReportedAndStopsNothing) {
   machine.Run();
   EXPECT_EQ(machine.Started(), std::vector<StartedCommand>{kLetGoStart});
   EXPECT_EQ(machine.registry.Value(kR2Settings, "LoginMode"), Number(1));
-  EXPECT_THAT(machine.report.MessageText(),
+  EXPECT_THAT(machine.Record(),
               HasSubstr("Activar el inicio de sesión de SQL Server (LoginMode): No se puede "
                         "escribir el valor «LoginMode» en la clave «HKEY_LOCAL_MACHINE\\" +
                         kR2Settings +
@@ -219,7 +224,7 @@ TEST(ServiceStage, UsesTheKeyThatInstanceNamesGives) {
   EXPECT_EQ(machine.Started(), (std::vector<StartedCommand>{kAwaitedStop, kLetGoStart}));
   EXPECT_EQ(machine.registry.Value(k2008Settings, "LoginMode"), Number(2));
   EXPECT_EQ(machine.registry.OpenStatus({kR2Settings}, kKeyRead), kErrorFileNotFound);
-  EXPECT_FALSE(machine.report.failed()) << machine.report.MessageText();
+  EXPECT_FALSE(machine.report.failed()) << machine.Record();
 }
 
 TEST(ServiceStage, WorksInTheViewWhereTheInstanceWasFound) {
@@ -236,7 +241,7 @@ TEST(ServiceStage, WorksInTheViewWhereTheInstanceWasFound) {
     EXPECT_EQ(machine.registry.Value(kR2Settings, "LoginMode", view), Number(2));
     EXPECT_EQ(machine.registry.Value(kR2Settings, "LoginMode", other), TextValue("2"));
     EXPECT_EQ(machine.Started(), (std::vector<StartedCommand>{kAwaitedStop, kLetGoStart}));
-    EXPECT_FALSE(machine.report.failed()) << machine.report.MessageText();
+    EXPECT_FALSE(machine.report.failed()) << machine.Record();
   }
 }
 
@@ -258,7 +263,7 @@ TEST(ServiceStage, ALookupThatFailsIsReportedOnceAndCountsAsA2008Instance) {
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->instance_folder, "");
   EXPECT_EQ(found->tools_folder, "");
-  EXPECT_THAT(machine.report.MessageText(), HasSubstr("Buscar la instancia DIDEVUR: "));
+  EXPECT_THAT(machine.Record(), HasSubstr("Buscar la instancia DIDEVUR: "));
   RunServiceStage(*found, machine.registry, machine.processes, machine.report);
   EXPECT_EQ(machine.registry.Value(k2008Settings, "LoginMode"), TextValue("2"));
   EXPECT_EQ(machine.Started(), (std::vector<StartedCommand>{kAwaitedStop, kLetGoStart}));

@@ -26,16 +26,27 @@ const std::string& Field(const std::vector<std::string>& fields, std::size_t ind
   return fields[index];
 }
 
+// Under /quiet nobody is meant to answer; an argument text that cannot be read is not /quiet.
+bool QuietSwitchGiven(System& system) {
+  try {
+    return SplitQuietSwitch(system.ArgumentText()).quiet;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 frmSetup1::frmSetup1(Platform& platform, Provisioning completar_instalacion)
     : platform_(platform),
       completar_instalacion_(std::move(completar_instalacion)),
-      status_window_(platform.ui),
+      nobody_sees_windows_(!platform.system.WindowsCanBeSeen()),
+      ui_(nobody_sees_windows_ || QuietSwitchGiven(platform.system) ? unattended_ui_ : platform.ui),
+      status_window_(ui_),
       reg_access_(platform.registry) {}
 
 bool frmSetup1::Step(const std::function<void()>& step) {
-  return RunStartupStep(platform_.ui, report_, step);
+  return RunStartupStep(ui_, report_, step);
 }
 
 // The record goes beside the program; when even that folder is unknown there is none.
@@ -44,14 +55,15 @@ void frmSetup1::OpenRunRecord() {
   try {
     run_record_ =
         RunRecord(WithFinalSeparator(platform_.system.ProgramFolder()) + kRunRecordFileName);
-    const ArgumentText text = SplitQuietSwitch(platform_.system.ArgumentText());
-    quiet_ = text.quiet;
-    command_line = DescribeCommandLine(text);
+    command_line = DescribeCommandLine(SplitQuietSwitch(platform_.system.ArgumentText()));
   } catch (const std::exception& e) {
     command_line = std::string("no se puede leer: ") + e.what();
   }
   report_.Note("== " + CurrentTimeText() + " completar-instalacion " + ProgramVersion() +
                ", línea de órdenes " + command_line);
+  if (nobody_sees_windows_) {
+    report_.Note("  nadie puede ver las ventanas de esta sesión: se ejecuta desatendida");
+  }
   // A run cut short (a signal, the end of the session) says so here too, from whatever thread.
   SetInterruptionRecorder(
       [path = run_record_.path()](const std::string& line) { RunRecord(path).Append(line); });
@@ -80,17 +92,6 @@ void frmSetup1::ReadCommandLine() {
   }
 }
 
-void frmSetup1::ShowOutcome() {
-  try {
-    status_window_.Hide();
-    if (!quiet_)
-      ShowMessage(platform_.ui, report_.MessageText(),
-                  MessageBoxStyle::kOk | MessageBoxStyle::kIconWarning, kProgramName);
-  } catch (const std::exception&) {
-    // The record holds it all; the message is a courtesy.
-  }
-}
-
 int frmSetup1::Form_Load() {
   OpenRunRecord();
   int status = kExitNormal;
@@ -101,7 +102,7 @@ int frmSetup1::Form_Load() {
     });
     Step([&] {
       status_window_.Show();
-      platform_.ui.ProcessPendingMessages();
+      ui_.ProcessPendingMessages();
     });
     Step([&] {
       LoadSettings(WithFinalSeparator(platform_.system.ProgramFolder()) + kSettingsFileName,
@@ -120,13 +121,10 @@ int frmSetup1::Form_Load() {
                          [this](const std::function<void()>& step) { return Step(step); });
     }
     Step([&] {
-      completar_instalacion_({values_, settings_, reg_access_, platform_.system, platform_.ui,
+      completar_instalacion_({values_, settings_, reg_access_, platform_.system, ui_,
                               platform_.processes, status_window_, report_});
     });
-    if (report_.failed()) {
-      status = kExitFailed;
-      ShowOutcome();
-    }
+    if (report_.failed()) status = kExitFailed;
   } catch (const AbortRequested&) {
     status = kExitAborted;
   }

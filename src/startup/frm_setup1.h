@@ -9,6 +9,7 @@
 #include "discovery/reg_access.h"
 #include "outcome/run_record.h"
 #include "outcome/run_report.h"
+#include "outcome/unattended_ui.h"
 #include "platform/platform.h"
 #include "provisioning/provisioning_context.h"
 #include "provisioning/startup_values.h"
@@ -18,7 +19,7 @@ namespace completar {
 
 // Exit status of the process.
 inline constexpr int kExitNormal = 0;   // everything checked went well
-inline constexpr int kExitAborted = 1;  // Abort at a start-up error
+inline constexpr int kExitAborted = 1;  // Abort at a start-up error (unattended: any)
 inline constexpr int kExitFailed = 2;   // the job ran to its end, but something failed
 
 class frmSetup1 {
@@ -26,24 +27,28 @@ class frmSetup1 {
   // The provisioning sequence that start-up hands over to.
   using Provisioning = std::function<void(const ProvisioningContext&)>;
 
+  // `platform.ui` is the screen's; the run uses it only when someone may answer it: neither
+  // under /quiet nor where nobody can see the program's windows.
   frmSetup1(Platform& platform, Provisioning completar_instalacion);
   frmSetup1(const frmSetup1&) = delete;
   frmSetup1& operator=(const frmSetup1&) = delete;
 
   // Runs start-up; returns the exit status of the process. The run record gets a header, what
-  // failed and the exit status; when something failed, one message lists it at the end (none in
-  // unattended mode).
+  // failed and the exit status. Nothing waits for a person at the end: a failed run says so in
+  // the status window during the last pause (see CompletarInstalacion).
   int Form_Load();
 
  private:
   void OpenRunRecord();
   void ReadCommandLine();
-  void ShowOutcome();
   // Runs one start-up step through the error handler; false when it failed and was ignored.
   bool Step(const std::function<void()>& step);
 
   Platform& platform_;
   Provisioning completar_instalacion_;
+  bool nobody_sees_windows_;
+  UnattendedUi unattended_ui_;
+  Ui& ui_;  // the screen's, or unattended_ui_
   StartupValues values_;  // read from the command line, handed to provisioning
   frmMessage status_window_;
   RegAccess reg_access_;
@@ -51,7 +56,6 @@ class frmSetup1 {
   Settings settings_;
   RunRecord run_record_;
   RunReport report_{run_record_};
-  bool quiet_ = false;
 };
 
 }  // namespace completar

@@ -12,6 +12,7 @@
 #include "fakes/fake_system.h"
 #include "fakes/fake_ui.h"
 #include "fakes/temp_folder.h"
+#include "scripts/add_line_to_file.h"
 
 namespace completar {
 namespace {
@@ -41,6 +42,8 @@ struct StartupRun {
   Settings settings_at_provisioning;
   StartupValues values_at_provisioning;
   std::vector<const RegAccess*> reg_access_at_provisioning;
+  Ui* ui_at_provisioning = nullptr;
+  RunReport* report_at_provisioning = nullptr;
 
   explicit StartupRun(const std::string& argument_text) {
     system.argument_text = InProgramFolder(argument_text);
@@ -58,14 +61,11 @@ struct StartupRun {
     return ReadFileBytes(program_folder / (folder + "Bases.TXT"));
   }
 
-  // Messages of the start-up error handler, and the one outcome message at the end.
-  std::size_t StartupErrors() const { return CountMessages(MessageBoxStyle::kAbortRetryIgnore); }
-  std::size_t OutcomeMessages() const {
-    return CountMessages(MessageBoxStyle::kOk | MessageBoxStyle::kIconWarning);
-  }
-  std::size_t CountMessages(MessageBoxStyle style) const {
-    return std::count_if(ui.messages.begin(), ui.messages.end(),
-                         [&](const testing::ShownMessage& m) { return m.style == style; });
+  // Messages of the start-up error handler.
+  std::size_t StartupErrors() const {
+    return std::count_if(ui.messages.begin(), ui.messages.end(), [](const auto& m) {
+      return m.style == MessageBoxStyle::kAbortRetryIgnore;
+    });
   }
   std::string Record() const { return ReadFileBytes(program_folder / "completar-instalacion.log"); }
 
@@ -76,6 +76,8 @@ struct StartupRun {
       settings_at_provisioning = context.settings;
       values_at_provisioning = context.values;
       reg_access_at_provisioning.push_back(&context.reg_access);
+      ui_at_provisioning = &context.ui;
+      report_at_provisioning = &context.report;
       provisioning_body();
     });
     const int status = form.Form_Load();
@@ -105,7 +107,7 @@ TEST_P(CommandLineTest, SetsTheStartupValues) {
 
   const auto [status, values] = run.Load();
 
-  // An ignored step is a step skipped: the run ends with 2 and one message that says so.
+  // An ignored step is a step skipped: the run ends with 2, and no message waits at the end.
   EXPECT_EQ(status, c.error_messages > 0 ? kExitFailed : kExitNormal);
   EXPECT_EQ(values.Servidor, c.servidor);
   EXPECT_EQ(values.BaseDatos, c.base_datos);
@@ -113,8 +115,7 @@ TEST_P(CommandLineTest, SetsTheStartupValues) {
   EXPECT_EQ(values.ClaveSQL, c.clave);
   EXPECT_EQ(values.RutaApp, run.InProgramFolder(c.ruta_app));
   EXPECT_EQ(run.StartupErrors(), static_cast<std::size_t>(c.error_messages));
-  EXPECT_EQ(run.OutcomeMessages(), c.error_messages > 0 ? 1u : 0u);
-  EXPECT_EQ(run.ui.messages.size(), run.StartupErrors() + run.OutcomeMessages());
+  EXPECT_EQ(run.ui.messages.size(), run.StartupErrors());
   EXPECT_EQ(run.provisioning_calls, 1);
 }
 
@@ -206,7 +207,7 @@ TEST(FormLoadTest, AbortEndsAtOnceWithStatusOne) {
 }
 
 // The record of each run: a header with the command line but not its password, each failure
-// with its reason, the exit status; a failed run ends with one message that names the record.
+// with its reason, the exit status. No message waits for anyone at the end.
 TEST(FormLoadRecord, RecordsEachRunAndReportsWhatFailed) {
   StartupRun run("SRV@Empresa1@usr@ventas@");
   WriteFileBytes(run.program_folder / "completar-instalacion.ini",
@@ -215,11 +216,8 @@ TEST(FormLoadRecord, RecordsEachRunAndReportsWhatFailed) {
   run.provisioning_body = [] { throw std::runtime_error("la clave ventas no sirve"); };
   run.ui.answers = {MessageBoxAnswer::kIgnore};
   EXPECT_EQ(run.Load().first, kExitFailed);
-  // The window is hidden before the message shows.
-  const auto& events = run.ui.events;
-  ASSERT_GE(events.size(), 2u);
-  EXPECT_EQ(events[events.size() - 2], "hide");
-  EXPECT_EQ(events.back(), "message");
+  ASSERT_EQ(run.ui.messages.size(), 1u);  // the start-up error, answered Ignore
+  EXPECT_EQ(run.ui.events.back(), "message");
   run.provisioning_body = [] {};
   EXPECT_EQ(run.Load().first, kExitNormal);
 
@@ -240,28 +238,95 @@ TEST(FormLoadRecord, RecordsEachRunAndReportsWhatFailed) {
   EXPECT_EQ(lines[4], "== fin, estado de salida 0");
   EXPECT_EQ(lines[5], "");
 
-  ASSERT_EQ(run.OutcomeMessages(), 1u);
-  const std::string& message = run.ui.messages.back().text;
-  EXPECT_EQ(run.ui.messages.back().title, "completar-instalacion");
-  EXPECT_NE(message.find("Paso de inicio omitido: la clave **** no sirve"), std::string::npos);
-  EXPECT_NE(message.find(run.program_folder / "completar-instalacion.log"), std::string::npos);
   for (const char* password : {"ventas", "tortuga", "girasol", "manzana"}) {
     EXPECT_EQ(run.Record().find(password), std::string::npos) << password;
-    EXPECT_EQ(message.find(password), std::string::npos) << password;
   }
 }
 
-// Unattended: a failed run shows nothing; the record says which mode it was.
-TEST(FormLoadRecord, UnattendedShowsNoMessage) {
+// Unattended: the record says which mode it was.
+TEST(FormLoadRecord, UnattendedIsRecorded) {
   StartupRun run("/quiet SRV@Empresa1@usr@pw@");
-  run.provisioning_body = [] { throw std::runtime_error("no se pudo"); };
-  run.ui.answers = {MessageBoxAnswer::kIgnore};
   const auto [status, values] = run.Load();
-  EXPECT_EQ(status, kExitFailed);
+  EXPECT_EQ(status, kExitNormal);
   EXPECT_EQ(values.Servidor, "SRV");
-  EXPECT_EQ(run.OutcomeMessages(), 0u);
   EXPECT_NE(run.Record().find("línea de órdenes desatendida, campos (5)"), std::string::npos)
       << run.Record();
+}
+
+// Who answers the program: the screen, unless /quiet is given or nobody can see its windows (a
+// service account, session 0). Then no window is made and no box is shown: a start-up error ends
+// the run as Abort does, with its reason in the record, and the copy's error box of the
+// provisioning sequence goes to the record as a failed step.
+struct AttendanceCase {
+  const char* what;
+  const char* argument_text;
+  bool windows_can_be_seen;
+  bool attended;
+};
+
+const AttendanceCase kAttendanceCases[] = {
+    {"a person at the screen", "SRV@Empresa1@u@p@", true, true},
+    {"/quiet", "/quiet SRV@Empresa1@u@p@", true, false},
+    {"a session nobody sees", "SRV@Empresa1@u@p@", false, false},
+    {"both", "--QUIET SRV@Empresa1@u@p@", false, false},
+};
+
+TEST(FormLoadAttendance, AStartupErrorAsksOnlyAPersonAtTheScreen) {
+  for (const AttendanceCase& c : kAttendanceCases) {
+    SCOPED_TRACE(c.what);
+    StartupRun run(c.argument_text);
+    run.system.windows_can_be_seen = c.windows_can_be_seen;
+    std::filesystem::remove(run.program_folder / "completar-instalacion.ini");
+    run.ui.answers = {MessageBoxAnswer::kIgnore};
+
+    const int status = run.Load().first;
+
+    const std::string record = run.Record();
+    if (c.attended) {
+      EXPECT_EQ(status, kExitFailed);
+      EXPECT_EQ(run.StartupErrors(), 1u);
+      EXPECT_EQ(run.provisioning_calls, 1);
+      ASSERT_FALSE(run.ui.events.empty());
+      EXPECT_EQ(run.ui.events.front(), "create:*");
+    } else {
+      EXPECT_EQ(status, kExitAborted);
+      EXPECT_TRUE(run.ui.messages.empty());
+      EXPECT_TRUE(run.ui.events.empty()) << "a window was made";
+      EXPECT_EQ(run.provisioning_calls, 0);
+      EXPECT_NE(record.find("  error de inicio, anulado: "), std::string::npos) << record;
+      EXPECT_NE(record.find("completar-instalacion.ini"), std::string::npos) << record;
+      EXPECT_NE(record.find("== fin, estado de salida 1"), std::string::npos) << record;
+    }
+    EXPECT_EQ(record.find("nadie puede ver las ventanas de esta sesión: se ejecuta desatendida") !=
+                  std::string::npos,
+              !c.windows_can_be_seen)
+        << record;
+  }
+}
+
+TEST(FormLoadAttendance, TheCopysErrorBoxShowsOnlyToAPersonAndIsRecordedAlways) {
+  for (const AttendanceCase& c : kAttendanceCases) {
+    SCOPED_TRACE(c.what);
+    StartupRun run(c.argument_text);
+    run.system.windows_can_be_seen = c.windows_can_be_seen;
+    // What the sequence does with a stored script that cannot be copied.
+    run.provisioning_body = [&run] {
+      const auto failure = AddLineToFile(*run.ui_at_provisioning, run.program_folder.path(),
+                                         run.program_folder / "Completo.sql", "USE X", "Temp.sql");
+      ASSERT_TRUE(failure);
+      run.report_at_provisioning->StepFailed("Copiar Completo.sql en Temp.sql", *failure);
+    };
+
+    EXPECT_EQ(run.Load().first, kExitFailed);
+
+    ASSERT_EQ(run.ui.messages.size(), c.attended ? 1u : 0u);
+    if (c.attended) {
+      EXPECT_EQ(run.ui.messages[0].title, "Error");
+    }
+    const std::string record = run.Record();
+    EXPECT_NE(record.find("  paso fallido: Copiar Completo.sql en Temp.sql: "), std::string::npos)
+        << record;
+  }
 }
 
 // A record that cannot be written (a folder in its place) never stops the job.

@@ -6,24 +6,30 @@ bool IsHelpRequest(std::string_view argument_text) {
   return argument_text == "--help" || argument_text == "-h" || argument_text == "/?";
 }
 
+// One paragraph per line and no columns aligned with blanks: a message box wraps each line at
+// its own width in a proportional font, and a terminal at its own.
 std::string UsageText() {
-  return "completar-instalacion: completa la instalación en el puesto con la instancia local "
+  return "completar-instalacion completa la instalación en este puesto con la instancia local "
          "DIDEVUR de SQL Server.\n"
          "\n"
-         "Formas de la línea de órdenes:\n"
-         "  (vacía)                            carpeta del programa y base de datos por defecto\n"
-         "  Ruta:CARPETA                       CARPETA como carpeta de trabajo (Bases.TXT)\n"
-         "  SERVIDOR@BASE@USUARIO@CLAVE@       servidor, base de datos, usuario y clave\n"
+         "La línea de órdenes tiene una de estas formas:\n"
+         "- Vacía: la carpeta del programa es la carpeta de trabajo; se prepara la base de datos "
+         "por defecto.\n"
+         "- Ruta:CARPETA: CARPETA es la carpeta de trabajo, la que guarda Bases.TXT.\n"
+         "- SERVIDOR@BASE@USUARIO@CLAVE@: el servidor, la base de datos, el usuario y la clave "
+         "que se preparan.\n"
          "\n"
-         "Delante de cualquiera de ellas, /quiet (o --quiet) ejecuta sin ventana ni mensajes.\n"
+         "Con /quiet (o --quiet) delante de cualquiera de ellas no se muestra ninguna ventana ni "
+         "mensaje, y un error al empezar anula la ejecución. Igual ocurre donde nadie puede ver "
+         "las ventanas (una cuenta de servicio, la sesión 0).\n"
          "\n"
          "Estado de salida:\n"
-         "  0  todo lo comprobado ha ido bien\n"
-         "  1  se anuló tras un error al empezar (o hubo un error al empezar con /quiet)\n"
-         "  2  el trabajo llegó al final, pero algo falló (instancia no encontrada, un paso\n"
-         "     omitido, un valor rechazado, una consulta con error o sin registro, RegSQL.BAT\n"
-         "     interrumpido)\n"
+         "- 0: todo lo comprobado ha ido bien.\n"
+         "- 1: se anuló tras un error al empezar.\n"
+         "- 2: el trabajo llegó al final, pero algo falló: la instancia no está, un paso omitido, "
+         "un valor rechazado, una consulta con error o sin registro, RegSQL.BAT interrumpido.\n"
          "\n"
+         "Si algo falla, la ventana lo dice durante la última pausa y el programa termina solo. "
          "Cada ejecución se anota en completar-instalacion.log, junto al programa.\n";
 }
 

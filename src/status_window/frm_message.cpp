@@ -30,6 +30,12 @@ void frmMessage::Show() {
   ui_.ShowStatusWindow();
 }
 
+void frmMessage::ShowWarning(const std::string& text) {
+  EnsureLoaded();
+  ui_.ShowWarningPicture();
+  lblMsg.SetText(text);
+}
+
 void frmMessage::Hide() {
   if (loaded_) ui_.HideStatusWindow();
 }

@@ -34,6 +34,9 @@ class frmMessage {
   // Shows the window without waiting for it; the first show creates it and runs its load event.
   void Show();
   void Hide();
+  // A warning for the rest of the run: the warning picture in place of the tools picture, and
+  // the text in the label.
+  void ShowWarning(const std::string& text);
 
   StatusLabel lblMsg{*this};
 

@@ -133,6 +133,32 @@ TEST_F(Win32StatusWindowTest, LabelReadsAStarUntilATextIsSet) {
   }
 }
 
+// A warning puts the system's warning icon where the tools were, in the same place, for good.
+TEST_F(Win32StatusWindowTest, AWarningShowsTheWarningPictureInPlaceOfTheTools) {
+  EXPECT_EQ(GetDlgItem(window_, kStatusWarningId), nullptr);
+  for (int i = 0; i < 2; ++i) form_.ShowWarning("Ha fallado 1 paso.");
+  EXPECT_EQ(TextOf(label_), "Ha fallado 1 paso.");
+  const HWND warning = GetDlgItem(window_, kStatusWarningId);
+  ASSERT_NE(warning, nullptr);
+  EXPECT_TRUE(IsWindowVisible(warning));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(window_, kStatusPictureId)));
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(warning, STM_GETICON, 0, 0)),
+            LoadIconW(nullptr, IDI_WARNING));
+  const RECT place = ControlRect(window_, kStatusWarningId);
+  EXPECT_EQ(place.left, Pixels(270));
+  EXPECT_EQ(place.top, Pixels(210));
+  EXPECT_EQ(place.right - place.left, GetSystemMetrics(SM_CXICON));
+  int warnings = 0;  // the second warning added no second picture
+  EnumChildWindows(
+      window_,
+      [](HWND child, LPARAM found) -> BOOL {
+        if (GetDlgCtrlID(child) == kStatusWarningId) ++*reinterpret_cast<int*>(found);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&warnings));
+  EXPECT_EQ(warnings, 1);
+}
+
 TEST_F(Win32StatusWindowTest, LongTextGrowsTheLabelDownwardInsideTheFixedWindow) {
   form_.lblMsg.SetText("Copiando Bases de Datos");
   const RECT one_line = ControlRect(window_, kStatusLabelId);

@@ -2,7 +2,8 @@
 //
 //   dialog_presser [--title TITLE] [--text TEXT]... [--not-text TEXT]... [--owner CLASS]
 //                  [--exit-status N]
-//                  [--raw] [--no-window] [--answering CLASS] [BUTTON...]
+//                  [--raw] [--no-window] [--answering CLASS] [--hidden-station]
+//                  [--warning TEXT [--place FILE]] [--ends-within MS] [BUTTON...]
 //                  (--process ID | -- PROGRAM [ARGUMENT...])
 //
 // Presses one BUTTON (ok, cancel, abort, retry, ignore, yes, no) on each message box titled
@@ -20,12 +21,21 @@
 // from the last button to the end of PROGRAM, its window of that class is asked WM_NULL over and
 // over, as the system's hang test does: every time it must answer within a second, and it must
 // answer at least once.
+// With --warning or --ends-within the program is watched to its end with nothing pressed, as
+// nobody would: no message box may appear. With --warning its status window must come to show
+// the warning picture in place of the tools with TEXT in its label; --place then writes that
+// window's screen rectangle (left top right bottom) to FILE. With --ends-within the program must
+// end by itself within MS milliseconds of that warning (of its start, without --warning), and
+// leave no window behind. With --hidden-station PROGRAM starts on a window station of its own,
+// which is not visible, as a service's is: nothing it shows can be seen or answered.
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +44,11 @@ namespace {
 
 constexpr auto kPatience = std::chrono::seconds(30);
 constexpr UINT kAnswerTimeoutMs = 1000;
+// The status window and its controls (src/platform/ui_win32.h).
+constexpr wchar_t kStatusWindowClass[] = L"CompletarInstalacionEstado";
+constexpr int kStatusPictureId = 1;
+constexpr int kStatusLabelId = 2;
+constexpr int kStatusWarningId = 4;
 
 struct Options {
   std::string title = "completar-instalacion";
@@ -47,6 +62,10 @@ struct Options {
   std::string program_command_line;  // empty: no program to start
   bool raw_arguments = false;
   bool no_window = false;
+  bool hidden_station = false;
+  std::string warning;
+  std::string place_file;
+  std::optional<std::chrono::milliseconds> ends_within;
 };
 
 // Thrown on the first thing that is not as described; main reports it.
@@ -93,6 +112,14 @@ Options ParseOptions(int argc, char** argv) {
       options.answering_class = argv[++i];
     } else if (argument == "--no-window") {
       options.no_window = true;
+    } else if (argument == "--hidden-station") {
+      options.hidden_station = true;
+    } else if (argument == "--warning" && has_value) {
+      options.warning = argv[++i];
+    } else if (argument == "--place" && has_value) {
+      options.place_file = argv[++i];
+    } else if (argument == "--ends-within" && has_value) {
+      options.ends_within = std::chrono::milliseconds(std::stoul(argv[++i]));
     } else if (argument == "--") {
       for (int j = i + 1; j < argc; ++j) {
         if (j > i + 1) options.program_command_line += ' ';
@@ -147,11 +174,29 @@ std::wstring ClassOf(HWND window) {
   return name;
 }
 
+// A window station that is not visible, with a desktop, named for STARTUPINFO's lpDesktop.
+std::string HiddenStationDesktop() {
+  const std::string station = "completar-oculta-" + std::to_string(GetCurrentProcessId());
+  const HWINSTA hidden = CreateWindowStationA(station.c_str(), 0, WINSTA_ALL_ACCESS, nullptr);
+  if (hidden == nullptr) Fail("cannot create a window station: " + std::to_string(GetLastError()));
+  const HWINSTA own = GetProcessWindowStation();
+  SetProcessWindowStation(hidden);
+  const HDESK desktop = CreateDesktopA("Default", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+  SetProcessWindowStation(own);
+  if (desktop == nullptr) Fail("cannot create its desktop: " + std::to_string(GetLastError()));
+  return station + "\\Default";  // both stay open while this process lives
+}
+
 class Program {
  public:
-  explicit Program(std::string command_line) {
+  Program(std::string command_line, bool hidden_station) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
+    std::string desktop;
+    if (hidden_station) {
+      desktop = HiddenStationDesktop();
+      startup.lpDesktop = desktop.data();
+    }
     if (!CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &info_)) {
       Fail("cannot start " + command_line + " (error " + std::to_string(GetLastError()) + ")");
@@ -178,7 +223,7 @@ class Program {
   PROCESS_INFORMATION info_{};
 };
 
-// A visible message box of that process with that title, or null.
+// A visible message box of that process with that title (any title when it is empty), or null.
 HWND FindBox(const std::string& title, DWORD process_id) {
   struct Search {
     std::wstring title;
@@ -193,7 +238,7 @@ HWND FindBox(const std::string& title, DWORD process_id) {
         wchar_t title[256] = {};
         GetWindowTextW(window, title, 256);
         if (owner_process == search.process_id && IsWindowVisible(window) &&
-            ClassOf(window) == L"#32770" && search.title == title) {
+            ClassOf(window) == L"#32770" && (search.title.empty() || search.title == title)) {
           search.found = window;
           return FALSE;
         }
@@ -300,10 +345,68 @@ void ExpectAnswering(const std::string& class_name, const Program& program) {
                answers);
 }
 
+std::wstring TextOf(HWND window) {
+  wchar_t text[1024] = {};
+  GetWindowTextW(window, text, 1024);
+  return text;
+}
+
+bool ShowsWarning(HWND status_window, const std::string& text) {
+  const HWND warning = GetDlgItem(status_window, kStatusWarningId);
+  return IsWindowVisible(status_window) && warning != nullptr && IsWindowVisible(warning) &&
+         !IsWindowVisible(GetDlgItem(status_window, kStatusPictureId)) &&
+         TextOf(GetDlgItem(status_window, kStatusLabelId)).find(Wide(text)) != std::wstring::npos;
+}
+
+void WritePlace(HWND window, const std::string& file) {
+  RECT place{};
+  GetWindowRect(window, &place);
+  std::ofstream(file) << place.left << ' ' << place.top << ' ' << place.right << ' '
+                      << place.bottom << '\n';
+}
+
+// Nothing is pressed: the program must get to its end alone (see the options above).
+void WatchUnanswered(const Options& options, const Program& program) {
+  using Clock = std::chrono::steady_clock;
+  const auto started = Clock::now();
+  std::optional<Clock::time_point> warned;
+  std::wstring last_label;
+  while (!program.Ended()) {
+    if (const HWND box = FindBox("", program.Id())) {
+      Fail("a message box waits for an answer: \"" + Narrow(BoxText(box)) + "\"");
+    }
+    const HWND status_window = TopWindowOf(program.Id(), kStatusWindowClass);
+    if (status_window != nullptr) last_label = TextOf(GetDlgItem(status_window, kStatusLabelId));
+    if (!warned && !options.warning.empty() && status_window != nullptr &&
+        ShowsWarning(status_window, options.warning)) {
+      warned = Clock::now();
+      if (!options.place_file.empty()) WritePlace(status_window, options.place_file);
+    }
+    const auto since = options.warning.empty() ? std::optional(started) : warned;
+    const auto now = Clock::now();
+    if (options.ends_within && since && now - *since > *options.ends_within) {
+      Fail("the program did not end within " + std::to_string(options.ends_within->count()) +
+           " ms of its " + (options.warning.empty() ? "start" : "warning"));
+    }
+    if (!since && now - started > kPatience) {
+      Fail("no warning \"" + options.warning + "\" in the status window, which says \"" +
+           Narrow(last_label) + "\"");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!options.warning.empty() && !warned) {
+    Fail("the program ended without the warning \"" + options.warning +
+         "\"; its status window last said \"" + Narrow(last_label) + "\"");
+  }
+  if (const HWND window = TopWindowOf(program.Id())) {
+    Fail("a window of class " + Narrow(ClassOf(window)) + " is left after the end");
+  }
+}
+
 void Run(const Options& options) {
   std::unique_ptr<Program> program;
   if (!options.program_command_line.empty()) {
-    program = std::make_unique<Program>(options.program_command_line);
+    program = std::make_unique<Program>(options.program_command_line, options.hidden_station);
   }
   const DWORD process_id = program ? program->Id() : options.process_id;
   if (process_id == 0) Fail("no process whose boxes to answer: give --process or a program");
@@ -313,6 +416,9 @@ void Run(const Options& options) {
     Press(box, button);
   }
   if (program && options.no_window) ExpectNoWindow(*program);
+  if (program && (!options.warning.empty() || options.ends_within)) {
+    WatchUnanswered(options, *program);
+  }
   if (program && !options.answering_class.empty()) {
     ExpectAnswering(options.answering_class, *program);
   }

@@ -6,7 +6,8 @@ out=$app/out.txt
 err=$app/err.txt
 run() {  # run ARG...: runs the installed program with no terminal, keeps its status in $status
   status=0
-  (cd "$app" && "$app/completar-instalacion" "$@" >"$out" 2>"$err" </dev/null) || status=$?
+  (cd "$app" && COMPLETAR_WAIT_MS=0 "$app/completar-instalacion" "$@" >"$out" 2>"$err" \
+    </dev/null) || status=$?
 }
 
 for help in --help -h '/?'; do
@@ -15,10 +16,12 @@ for help in --help -h '/?'; do
   expect_contains "$out" "Ruta:CARPETA"
 done
 
-# No instance is registered here: a run that gets that far ends with 2 and says why.
+# No instance is registered here: a run that gets that far ends with 2, its record says why and
+# its last status text says that it failed.
 run
 expect_status 2 "$status" "blank command line"
-expect_contains "$err" "Instancia DIDEVUR: no está instalada"
+expect_contains "$app/completar-instalacion.log" "Instancia DIDEVUR: no está instalada"
+expect_contains "$err" "Ha fallado 1 paso. El detalle está en completar-instalacion.log."
 
 run "Ruta:$app"
 expect_status 2 "$status" "path form"
@@ -40,5 +43,6 @@ expect_contains "$err" "Error inesperado de instalación."
 
 COMPLETAR_ON_ERROR=ignore run 'srv@db@usr@pw'
 expect_status 2 "$status" "four fields, ignored"
-expect_contains "$err" "Paso de inicio omitido: Falta el campo 5"
+expect_contains "$app/completar-instalacion.log" "Paso de inicio omitido: Falta el campo 5"
+expect_contains "$err" "Han fallado 2 pasos."
 echo "command-line forms: ok"

@@ -1,12 +1,12 @@
 # What the program makes of its own run: the exit status, the run record beside the program and
-# the message on standard error, with the real program, the stand-in query tool failing on demand
-# and no terminal.
+# the notice of a failed run, which ends standard error (the status window's last text), with the
+# real program, the stand-in query tool failing on demand and no terminal.
 #
-# | Run                                          | Status | Record / message                     |
+# | Run                                          | Status | Record / notice                      |
 # |----------------------------------------------|--------|--------------------------------------|
-# | clean                                        | 0      | every run good; no message           |
+# | clean                                        | 0      | every run good; no notice            |
 # | login refused in one script's log            | 2      | that script and its error line;      |
-# |                                              |        | message naming the record            |
+# |                                              |        | notice counting it, naming the record|
 # | a log in each form the tool writes: German   | 2      | the error read right (Línea, sesión) |
 # | and dot-less Spanish headers, UTF-16 without |        | or "registro cortado" / "registro    |
 # | a mark, UTF-8 with one, 850, cut inside a    |        | demasiado grande"                    |
@@ -22,7 +22,7 @@
 # | instance not found                           | 2      | instance named                       |
 # | /quiet, Ruta: folder missing                 | 1      | start-up error; nothing on stderr    |
 # | /quiet, good run                             | 0      | nothing on stderr                    |
-# | passwords that look like ordinary words      | 2      | none of them in record or message    |
+# | passwords that look like ordinary words      | 2      | none of them in record or stderr     |
 program=$1
 stand_in=$2
 stand_in_net=$3
@@ -31,13 +31,11 @@ source "$(dirname "$0")/provisioning_lib.sh"
 source "$(dirname "$0")/posix_installation.sh"
 
 record() { printf '%s' "$work/app/completar-instalacion.log"; }
-message_title='== completar-instalacion =='
 
-expect_message() {  # expect_message TEXT...: the outcome message on stderr holds every TEXT
-  local text
-  expect_contains "$work/err.txt" "$message_title"
-  expect_contains "$work/err.txt" "$(record)"
-  for text in "$@"; do expect_contains "$work/err.txt" "$text"; done
+expect_notice() {  # expect_notice COUNT: stderr ends with the notice of COUNT failed steps
+  local notice="Han fallado $1 pasos. El detalle está en completar-instalacion.log."
+  [ "$1" = 1 ] && notice="Ha fallado 1 paso. El detalle está en completar-instalacion.log."
+  [ "$(tail -n 1 "$work/err.txt")" = "$notice" ] || { cat "$work/err.txt" >&2; fail "no notice: $notice"; }
 }
 
 # A clean run.
@@ -49,6 +47,7 @@ check_record "$(record)" 0
 expect_contains "$(record)" "consulta $APP/CrearUser.sql, registro ${TOOLS}CrearUser.Log: correcta (estado 0)"
 expect_contains "$(record)" "orden NET START \"SQL Server (DIDEVUR)\": correcta (estado 0)"
 expect_contains "$(record)" "instrucción RECONFIGURE: correcta (estado 0)"
+! grep -q "fallado" "$work/err.txt" || fail "a notice after a clean run"
 # The transcript, with the passwords that the batch echoes, went with the private folder.
 [ -z "$(find "$work" -name RegSQL.txt)" ] || fail "the transcript outlived the run"
 
@@ -60,8 +59,7 @@ expect_status 2 "$status" "login refused"
 check_record "$(record)" 2
 error_line="Msg 18456, Level 14, State 1, Server $host\\DIDEVUR, Line 1: Login failed for user 'sa'."
 expect_contains "$(record)" "consulta $APP/CrearUser.sql, registro ${TOOLS}CrearUser.Log: error: $error_line"
-expect_message "- CrearUser.sql: $error_line"
-[ "$(grep -c '^- ' "$work/err.txt")" = 1 ] || fail "more than the one failure in the message"
+expect_notice 1
 
 # A log in each form the tool writes, each holding one failure: FORM|FAILURE|WHAT THE RECORD SAYS
 # (FAILURE's lines separated by "/").
@@ -81,7 +79,7 @@ for row in "${log_forms[@]}"; do
   expect_status 2 "$status" "a $form log"
   check_record "$(record)" 2
   expect_contains "$(record)" "consulta $APP/CrearUser.sql, registro ${TOOLS}CrearUser.Log: error: $reason"
-  expect_message "- CrearUser.sql: $reason"
+  expect_notice 1
 done
 rm -f "$work/tools/CrearUser.Log"  # the sparse one
 
@@ -91,7 +89,7 @@ STAND_IN_SQLCMD_NO_LOG=user3.sql run
 expect_status 2 "$status" "log not written"
 check_record "$(record)" 2
 expect_contains "$(record)" "registro ${TOOLS}user3.Log: falta el registro"
-expect_message "- user3.sql: no ha dejado registro (user3.Log)"
+expect_notice 1
 
 # Logs left from an earlier run, and the query tool missing this time.
 new_installation
@@ -101,6 +99,7 @@ PATH=/usr/bin:/bin run
 mv "$work/sqlcmd" "$work/bin/sqlcmd"
 expect_status 2 "$status" "old logs, no query tool"
 [ "$(grep -c ': falta el registro' "$(record)")" = 11 ] || fail "an old log passed for a new one"
+expect_notice 11
 for log in "${DEFAULT_LOGS[@]}"; do expect_absent "$work/tools/$log"; done
 
 # The batch killed half-way: after the run of Temp.sql nothing more runs.
@@ -111,7 +110,8 @@ check_record "$(record)" 2
 expect_contains "$(record)" "paso fallido: Ejecutar RegSQL.BAT: terminó antes de tiempo, interrumpido desde fuera"
 [ "$(grep -c ': correcta' "$(record)")" = 5 ] || fail "runs after the kill recorded as good"
 expect_contains "$(record)" "instrucción RECONFIGURE: no consta en la transcripción del lote; no se ha ejecutado"
-expect_message "Ejecutar RegSQL.BAT: terminó antes de tiempo"
+expect_contains "$(record)" "Ejecutar RegSQL.BAT: terminó antes de tiempo"
+expect_contains "$work/err.txt" "Han fallado "
 expect_absent "$work/tools/RegSQL.BAT"
 
 # A statement line whose server message has severity 16: judged from the batch's transcript.
@@ -122,7 +122,7 @@ expect_status 2 "$status" "-Q severity 16"
 check_record "$(record)" 2
 statement_error="Msg 5808, Level 16, State 1, Line 1: Ad hoc update to system catalogs is not supported."
 expect_contains "$(record)" "instrucción RECONFIGURE: error: $statement_error (estado 1)"
-expect_message "- instrucción RECONFIGURE: $statement_error"
+expect_notice 1
 
 # NET START refused; NET START answering that the service runs already (the service stage has
 # just started it).
@@ -131,7 +131,7 @@ STAND_IN_NET_START_ANSWER=denied run
 expect_status 2 "$status" "NET START denied"
 check_record "$(record)" 2
 expect_contains "$(record)" "orden NET START \"SQL Server (DIDEVUR)\": error: Error de sistema 5. Acceso denegado. (estado 2)"
-expect_message "- orden NET START \"SQL Server (DIDEVUR)\": Error de sistema 5. Acceso denegado."
+expect_notice 1
 new_installation
 STAND_IN_NET_START_ANSWER=started run
 expect_status 0 "$status" "NET START already started"
@@ -144,7 +144,7 @@ STAND_IN_SQLCMD_ABORT=CrearUser.sql run
 expect_status 2 "$status" "query tool aborted"
 check_record "$(record)" 2
 expect_contains "$(record)" "registro ${TOOLS}CrearUser.Log: error: terminó por la señal 6 (señal 6)"
-expect_message "- CrearUser.sql: terminó por la señal 6"
+expect_notice 1
 
 # The instance is not registered.
 new_installation
@@ -152,7 +152,8 @@ printf 'Windows Registry Editor Version 5.00\r\n' >"$work/app/registry.reg"
 run
 expect_status 2 "$status" "instance not found"
 check_record "$(record)" 2
-expect_message "- Instancia DIDEVUR: no está instalada en este equipo"
+expect_contains "$(record)" "paso fallido: Instancia DIDEVUR: no está instalada en este equipo"
+expect_notice 1
 
 # Unattended with a working folder that does not exist: Abort at once, nothing shown.
 new_installation
@@ -176,7 +177,7 @@ check_record "$(record)" 0
 [ ! -s "$work/err.txt" ] || fail "--quiet wrote: $(cat "$work/err.txt")"
 check_job default "$host\\DIDEVUR" sa Xuts3813 RAZEVOVUZAZ
 
-# Passwords that look like ordinary words never reach the record or the message, also when a
+# Passwords that look like ordinary words never reach the record or standard error, also when a
 # server message quotes one.
 passwords=(ventas tortuga Empresa girasol manzana)
 for set in default named; do
@@ -189,7 +190,8 @@ for set in default named; do
   STAND_IN_SQLCMD_FAIL="user2.sql=Msg 102, Level 15, State 1, Line 1|Incorrect syntax near 'Empresa'.;Temp.sql=Msg 15118, Level 16, State 1, Line 1|Password 'ventas' or 'tortuga' is too simple.;RECONFIGURE=Msg 15118, Level 16, State 1, Line 1|Password 'girasol' is too simple." \
     run "srv01@$database@usr@ventas@"
   expect_status 2 "$status" "passwords ($set set)"
-  expect_message "- user2.sql: Msg 102, Level 15, State 1, Line 1: Incorrect syntax near '****'."
+  expect_notice 3
+  expect_contains "$(record)" "Msg 102, Level 15, State 1, Line 1: Incorrect syntax near '****'."
   expect_contains "$(record)" "Password '****' or '****' is too simple."
   expect_contains "$(record)" "instrucción RECONFIGURE: error: Msg 15118, Level 16, State 1, Line 1: Password '****' is too simple."
   for password in "${passwords[@]}"; do
@@ -205,6 +207,6 @@ STAND_IN_SQLCMD_FAIL="Temp.sql=Msg 8152, Level 16, State 14, Line 1|String or bi
   run
 expect_status 2 "$status" "password fragment"
 expect_contains "$(record)" "character string '****'."
-expect_message "character string '****'."
+expect_notice 1
 ! grep -q -- 1163 "$(record)" "$work/err.txt" || fail "a fragment of the password shown"
 echo "outcome, POSIX: ok"

@@ -32,9 +32,9 @@ source "$(dirname "$0")/posix_installation.sh"
 expect_nothing_done() {  # expect_nothing_done WHAT: no registry write, no process, no batch file
   expect_status 2 "$status" "$1"
   expect_absent "$work/net.txt" "$work/record.txt" "$work/tools/RegSQL.BAT" "$work/app/RegSQL.BAT"
-  [ "$(grep -B 1 '^== completar-instalacion ==$' "$work/err.txt" | head -n 1)" = \
+  [ "$(grep -B 1 '^Ha fallado 1 paso\.' "$work/err.txt" | head -n 1)" = \
     "Reconfigurando el Servidor" ] || fail "$1: went on"
-  expect_contains "$work/err.txt" "Instancia DIDEVUR: no está instalada"
+  expect_contains "$work/app/completar-instalacion.log" "Instancia DIDEVUR: no está instalada"
 }
 
 run_bounded() {  # run_bounded: as run, but stopped after 60 s should a pipe or device block it

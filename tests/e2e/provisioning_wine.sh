@@ -95,12 +95,17 @@ new_installation() {
 }
 
 # run [PRESSER-OPTION...] -- ARGUMENT...: the program in its folder under the dialog presser, with
-# the argument text as written; the presser fails the run on any unexpected box or status.
+# the argument text as written; the presser fails the run on any unexpected box or status. The
+# last pause is $WAIT_MS, by default none, or 1 s where the presser looks for the warning in it.
 run() {
-  local options=()
-  while [ "$1" != -- ]; do options+=("$1"); shift; done
+  local options=() wait_ms=${WAIT_MS:-0}
+  while [ "$1" != -- ]; do
+    [ "$1" = --warning ] && wait_ms=${WAIT_MS:-1000}
+    options+=("$1")
+    shift
+  done
   shift
-  (cd "$app_dir" && WINEPATH="$(windows_path "$work/bin")" COMPLETAR_WAIT_MS=${WAIT_MS:-0} \
+  (cd "$app_dir" && WINEPATH="$(windows_path "$work/bin")" COMPLETAR_WAIT_MS=$wait_ms \
     STAND_IN_SQLCMD_RECORD="$(windows_path "$work/record.txt")" \
     STAND_IN_NET_RECORD="$(windows_path "$work/net.txt")" \
     STAND_IN_SQLCMD_CAPTURE="$(windows_path "$work/captured.bat")" \
@@ -217,9 +222,9 @@ new_installation
 WAIT_MS=3000 run --answering CompletarInstalacionEstado --
 check_run default "$host\\DIDEVUR" sa Xuts3813
 
-# The outcome of each run: exit status, run record and the message.
+# The outcome of each run: exit status, run record and, for a failed run, the warning in the
+# status window during the last pause. Nothing waits for a person: the presser presses nothing.
 record=$work/app/completar-instalacion.log
-record_path="$(windows_path "$work/app")\\completar-instalacion.log"
 
 new_installation
 run --
@@ -228,56 +233,64 @@ check_record "$record" 0
 [ "$(grep -c ': correcta' "$record")" = 11 ] || fail "clean run: not every run recorded as good"
 
 login_failed="Msg 18456, Level 14, State 1, Server $host\\DIDEVUR, Line 1"
+# A failed query-tool run without /quiet ends by itself within the last pause (3 s) and 10 s
+# more, with 2, and leaves no window.
 new_installation
-STAND_IN_SQLCMD_FAIL="CrearUser.sql=$login_failed|Login failed for user 'sa'." \
-  run --exit-status 2 --text "- CrearUser.sql: $login_failed: Login failed for user 'sa'." \
-  --text "$record_path" ok --
+STAND_IN_SQLCMD_FAIL="CrearUser.sql=$login_failed|Login failed for user 'sa'." WAIT_MS=3000 \
+  run --exit-status 2 --warning "Ha fallado 1 paso. El detalle está en completar-instalacion.log." \
+  --ends-within 13000 --
 check_record "$record" 2
 expect_contains "$record" \
   "consulta ${APP}\\CrearUser.sql, registro ${TOOLS}CrearUser.Log: error: $login_failed: Login"
 if [ -n "${FAILED_RUN_PICTURE:-}" ]; then
-  # The same run once more, its message left on the screen for the picture, then answered.
+  # The same run once more, with a long pause, for the picture of its window.
   new_installation
-  (cd "$work/app" && WINEPATH="$(windows_path "$work/bin")" COMPLETAR_WAIT_MS=0 \
-    STAND_IN_SQLCMD_FAIL="CrearUser.sql=$login_failed|Login failed for user 'sa'." \
-    wine "$work/app/completar-instalacion.exe" </dev/null >/dev/null 2>&1) &
+  place=$work/place.txt
+  rm -f "$place"
+  STAND_IN_SQLCMD_FAIL="CrearUser.sql=$login_failed|Login failed for user 'sa'." WAIT_MS=6000 \
+    run --exit-status 2 --warning "Ha fallado 1 paso." --place "$(windows_path "$place")" -- &
   shown=$!
-  box=$(timeout 60 xdotool search --sync --onlyvisible --name '^completar-instalacion$' | head -n 1)
+  for _ in $(seq 600); do
+    [ -s "$place" ] && break
+    sleep 0.1
+  done
+  read -r left top right bottom < <(tr -d '\r' <"$place")
   sleep 1  # let it paint
-  eval "$(xdotool getwindowgeometry --shell "$box")"
-  # The frame that Wine draws around the box lies outside the client area that X reports.
-  import -window root -crop "$((WIDTH + 8))x$((HEIGHT + 30))+$((X - 4))+$((Y - 26))" +repage \
+  import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
     "$FAILED_RUN_PICTURE"
-  xdotool key --window "$box" Return
-  wait "$shown" || true
+  wait "$shown"
   cp "$record" "${FAILED_RUN_PICTURE%.png}.log"
 fi
 
 new_installation
-STAND_IN_SQLCMD_NO_LOG=user3.sql \
-  run --exit-status 2 --text "- user3.sql: no ha dejado registro (user3.Log)" ok --
+STAND_IN_SQLCMD_NO_LOG=user3.sql run --exit-status 2 --warning "Ha fallado 1 paso." --
 check_record "$record" 2
+expect_contains "$record" "user3.Log: falta el registro"
+
 
 # Logs left from an earlier run, and no query tool this time.
 new_installation
 for log in "${DEFAULT_LOGS[@]}"; do printf 'Done.\r\n' >"$work/tools/$log"; done
 rm "$work/bin/SQLcmd.EXE"
-run --exit-status 2 --text "- CrearBaseDeDatos.sql: no ha dejado registro" ok --
+run --exit-status 2 --warning "Han fallado 11 pasos." --
 cp "$stand_in" "$work/bin/SQLcmd.EXE"
 [ "$(grep -c ': falta el registro' "$record")" = 11 ] || fail "an old log passed for a new one"
 
 # The console of the batch closed half-way: cmd.exe ends with 0xC000013A after Temp.sql.
 new_installation
-STAND_IN_SQLCMD_END_BATCH=Temp.sql \
-  run --exit-status 2 --text "Ejecutar RegSQL.BAT: termin" --text "0xC000013A" ok --
+STAND_IN_SQLCMD_END_BATCH=Temp.sql run --exit-status 2 --warning "Han fallado " --
 check_record "$record" 2
+expect_contains "$record" "Ejecutar RegSQL.BAT: termin"
+expect_contains "$record" "0xC000013A"
 [ "$(grep -c ': correcta' "$record")" = 4 ] || fail "runs after the console closed recorded as good"
 expect_absent "$work/tools/RegSQL.BAT"
 
 new_installation
 remove_keys
-run --exit-status 2 --text "- Instancia DIDEVUR: no est" ok --
+run --exit-status 2 --warning "Ha fallado 1 paso." --
 check_record "$record" 2
+expect_contains "$record" "Instancia DIDEVUR: no está instalada"
+
 
 # Unattended: a start-up error ends the run at once with 1, and no window ever appears.
 new_installation
@@ -290,16 +303,29 @@ run --no-window -- --quiet
 check_run default "$host\\DIDEVUR" sa Xuts3813
 check_record "$record" 0
 
-# Passwords that look like ordinary words are in neither the record nor the message, also where
+# Where nobody can see the windows (a window station that is not visible, as a service's), the
+# run is unattended without /quiet: a start-up error ends it at once with 1, its reason in the
+# record, and a good run does the whole job.
+new_installation
+RUN_SECONDS=20 run --hidden-station --exit-status 1 -- "Ruta:$(windows_path "$work/missing")"
+check_record "$record" 1
+expect_contains "$record" "nadie puede ver las ventanas de esta sesión: se ejecuta desatendida"
+expect_contains "$record" "error de inicio, anulado: "
+
+new_installation
+run --hidden-station --
+check_run default "$host\\DIDEVUR" sa Xuts3813
+check_record "$record" 0
+
+# Passwords that look like ordinary words are in neither the record nor the window, also where
 # a server message quotes one.
 new_installation
 printf '[Claves]\r\nsa=tortuga\r\nEhyvbkprlmtje=Empresa\r\nSUPERVISOR KORVANE MC=girasol\r\nVuvuduza=manzana\r\n' \
   >"$work/app/completar-instalacion.ini"
 passwords=(ventas tortuga Empresa girasol manzana)
-not_texts=()
-for password in "${passwords[@]}"; do not_texts+=(--not-text "$password"); done
 STAND_IN_SQLCMD_FAIL="user2.sql=Msg 102, Level 15, State 1, Line 1|Incorrect syntax near 'Empresa'.;Temp.sql=Msg 15118, Level 16, State 1, Line 1|Password 'ventas' or 'girasol' is too simple." \
-  run --exit-status 2 --text "near '****'" "${not_texts[@]}" ok -- srv01@Contabilidad@usr@ventas@
+  run --exit-status 2 --warning "Han fallado 2 pasos." -- srv01@Contabilidad@usr@ventas@
+expect_contains "$record" "near '****'"
 for password in "${passwords[@]}"; do
   ! grep -q -- "$password" "$record" || fail "$password in the record"
 done

@@ -18,12 +18,14 @@ class FakeSystem : public System {
     return found->second;
   }
   void Sleep(std::chrono::milliseconds duration) override { slept.push_back(duration); }
+  bool WindowsCanBeSeen() override { return windows_can_be_seen; }
 
   std::string argument_text;
   std::string program_folder;
   std::string computer_name = "PC01";
   std::map<std::string, std::string> environment;
   std::vector<std::chrono::milliseconds> slept;
+  bool windows_can_be_seen = true;
 };
 
 }  // namespace completar::testing

@@ -15,6 +15,8 @@ void FakeUi::SetStatusText(const std::string& text, StatusTextKind kind) {
   status_texts.push_back(text);
 }
 
+void FakeUi::ShowWarningPicture() { events.push_back("warning"); }
+
 bool FakeUi::FontIsInstalled(const std::string& face) { return installed_fonts.count(face) > 0; }
 
 void FakeUi::SetStatusWindowFont(const std::string& face, std::optional<float> points,

@@ -40,6 +40,7 @@ class FakeUi : public Ui {
   void ShowStatusWindow() override;
   void HideStatusWindow() override;
   void SetStatusText(const std::string& text, StatusTextKind kind) override;
+  void ShowWarningPicture() override;
   bool FontIsInstalled(const std::string& face) override;
   void SetStatusWindowFont(const std::string& face, std::optional<float> points,
                            std::optional<bool> bold) override;
@@ -55,7 +56,8 @@ class FakeUi : public Ui {
   std::set<std::string> installed_fonts = {"Times New Roman", "Arial", "System"};
   int pointer_shape = 0;
 
-  // What happened, in order: "create:*", "show", "hide", "text:...", "activity:...", "pump".
+  // What happened, in order: "create:*", "show", "hide", "text:...", "activity:...", "warning",
+  // "pump", "message".
   std::vector<std::string> events;
   std::vector<std::string> status_texts;  // plain and activity texts, in order
   std::vector<ShownMessage> messages;
