@@ -16,6 +16,8 @@ namespace {
 
 using testing::FakeProcesses;
 using testing::FakeRegistry;
+using testing::ReadFileBytes;
+using testing::TempFolder;
 using ::testing::HasSubstr;
 using enum RegistryView;
 
