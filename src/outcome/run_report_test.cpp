@@ -82,7 +82,7 @@ TEST(RunReport, LinesJudgedFromTheTranscript) {
                        {LogVerdict::Kind::kError, "Msg 15118, Level 16: 'ventas'."}, " (estado 1)");
   report.CommandJudged("orden NET START", {LogVerdict::Kind::kMissing, {}}, "");
   EXPECT_EQ(ReadFileBytes(record.path()),
-            "  instrucción RECONFIGURE: error: Msg 15118, Level 16: '****'. (estado 1)\r\n"
+            "\xEF\xBB\xBF  instrucción RECONFIGURE: error: Msg 15118, Level 16: '****'. (estado 1)\r\n"
             "  orden NET START: no consta en la transcripción del lote; no se ha ejecutado\r\n");
   EXPECT_TRUE(report.failed());
 }

@@ -251,7 +251,8 @@ TEST_F(SequenceTest, WhatOthersDoInTheOutputFolderChangesNoJudgement) {
   EXPECT_TRUE(RunDefaultSet());
   EXPECT_EQ(RecordLines("CrearUser.Log: error: Msg 18456"), 1u) << Record();
   EXPECT_EQ(RecordLines("user2.Log: falta el registro"), 1u) << Record();
-  EXPECT_EQ(RecordLines(": correcta\r\n"), 9u) << Record();
+  // Nine query-tool runs, NET START and the two statements.
+  EXPECT_EQ(RecordLines(": correcta\r\n"), 12u) << Record();
   EXPECT_EQ(ReadFileBytes(tools_ / "CrearUser.Log"), log_text["CrearUser.Log"]);
   EXPECT_FALSE(fs::is_symlink(tools_ / "user3.Log"));
   EXPECT_EQ(ReadFileBytes(tools_ / "user3.Log"), "Done.\r\n");
