@@ -37,5 +37,6 @@ add_test(NAME folder_layers COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/folder-depe
 # here for 50.
 add_test(NAME soak_killed_runs
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/soak/killed_runs_soak.sh
-                 $<TARGET_FILE:completar-instalacion> $<TARGET_FILE:stand_in_sqlcmd> 50)
+                 $<TARGET_FILE:completar-instalacion> $<TARGET_FILE:stand_in_sqlcmd>
+                 $<TARGET_FILE:stand_in_net> 50)
 set_tests_properties(soak_killed_runs PROPERTIES TIMEOUT 180)

@@ -99,7 +99,7 @@ PATH=/usr/bin:/bin run
 mv "$work/sqlcmd" "$work/bin/sqlcmd"
 expect_status 2 "$status" "old logs, no query tool"
 [ "$(grep -c ': falta el registro' "$(record)")" = 11 ] || fail "an old log passed for a new one"
-expect_notice 11
+expect_notice 13  # eleven query-tool runs and the two statements
 for log in "${DEFAULT_LOGS[@]}"; do expect_absent "$work/tools/$log"; done
 
 # The batch killed half-way: after the run of Temp.sql nothing more runs.

@@ -6,10 +6,12 @@
 # - no private folder of a run and no registry temporary file is left;
 # and a run that ended with status 0 reached its end (its record closes with status 0).
 #
-# Usage: killed_runs_soak.sh PROGRAM STAND_IN [RUNS]   (RUNS: the cut-short runs, default 1000)
+# Usage: killed_runs_soak.sh PROGRAM STAND_IN STAND_IN_NET [RUNS]
+#        (RUNS: the cut-short runs, default 1000)
 program=$1
 stand_in=$2
-runs=${3:-1000}
+stand_in_net=$3
+runs=${4:-1000}
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/../e2e/provisioning_lib.sh"
 source "$(dirname "$0")/../e2e/posix_installation.sh"
