@@ -102,9 +102,10 @@ FileHandle OpenFile(const std::string& path, const char* mode, FileAccess access
   const std::wstring wide_path = Utf8ToUtf16(path);
   const bool read = mode[0] == 'r';
   const bool append = mode[0] == 'a';
-  UniqueHandle handle = access == FileAccess::kShared
-                            ? OpenShared(path, wide_path, read, append)
-                            : CreateFresh(path, wide_path, access == FileAccess::kOwnerOnly);
+  // A record appended to takes the folder's permissions, as a shared file does.
+  const bool shared = access == FileAccess::kShared || access == FileAccess::kOwnAppend;
+  UniqueHandle handle = shared ? OpenShared(path, wide_path, read, append)
+                               : CreateFresh(path, wide_path, access == FileAccess::kOwnerOnly);
   const int flags = (read ? _O_RDONLY : 0) | (append ? _O_APPEND : 0);
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), flags);
   if (fd == -1) {
