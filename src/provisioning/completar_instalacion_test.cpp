@@ -246,7 +246,10 @@ TEST_F(SequenceTest, WhatOthersDoInTheOutputFolderChangesNoJudgement) {
     write(command_line);
     if (command_line == kServiceStart) return;
     for (const char* log : {"CrearUser.Log", "user2.Log"}) WriteFileBytes(tools_ / log, "Done.\r\n");
-    fs::create_symlink(program_ / "victim", tools_ / "user3.Log");
+    // Only POSIX lets a test plant a symbolic link (Windows asks for a privilege, Wine has none);
+    // elsewhere the planted files above are the attack.
+    std::error_code unsupported;
+    fs::create_symlink(program_ / "victim", tools_ / "user3.Log", unsupported);
   };
   EXPECT_TRUE(RunDefaultSet());
   EXPECT_EQ(RecordLines("CrearUser.Log: error: Msg 18456"), 1u) << Record();

@@ -67,7 +67,7 @@ quiet_wine reg add "$key\\DIDEVUR\\MSSQLServer\\CurrentVersion" /v CurrentVersio
   /d 10.50.1600.1 /f /reg:64
 quiet_wine reg add "$key\\100\\Tools\\Setup" /v SQLPath /t REG_SZ \
   /d "$(windows_path "$work/tools")" /f /reg:64
-quiet_wine reg add "$key\\MSSQL10.DIDEVUR\\MSSQLServer" /v LoginMode /t REG_SZ /d 1 /f /reg:64
+quiet_wine reg add "$key\\MSSQL10_50.DIDEVUR\\MSSQLServer" /v LoginMode /t REG_DWORD /d 1 /f /reg:64
 export WINEPATH=$(windows_path "$work/bin") COMPLETAR_WAIT_MS=0
 export STAND_IN_SQLCMD_RECORD=$(windows_path "$work/sqlcmd.txt")
 export STAND_IN_NET_RECORD=$(windows_path "$work/net.txt")
@@ -98,7 +98,9 @@ msiexec() {
 record_lines_before=0
 expect_record_in_log() {
   local line
-  tail -n +"$((record_lines_before + 1))" "$record" | tr -d '\r' >"$work/this_run.txt"
+  # A new record starts with a byte-order mark, which the MSI log leaves out.
+  tail -n +"$((record_lines_before + 1))" "$record" | tr -d '\r' | sed '1s/^\xEF\xBB\xBF//' \
+    >"$work/this_run.txt"
   [ "$(tail -n 1 "$work/this_run.txt")" = "== fin, estado de salida $2" ] ||
     fail "run record: $(tail -n 1 "$work/this_run.txt")"
   while IFS= read -r line; do
@@ -130,7 +132,7 @@ expect_record_in_log warning 2
 expect_contains "$work/warning.txt" "CrearUser.sql, registro"
 expect_contains "$work/warning.txt" "completar-instalacion: AVISO: la instalación sigue"
 for file in "${installed[@]}"; do [ -f "$file" ] || fail "$file not kept after a warning"; done
-grep -qx '\[tortuga\]' <(tr -d '\r' <"$work/sqlcmd.txt") ||
+grep -qF 'password (-P): [tortuga]' <(tr -d '\r' <"$work/sqlcmd.txt") ||
   fail "CLAVE did not reach the query tool"
 ! grep -qi tortuga "$work/warning.log" || {
   grep -ni tortuga "$work/warning.log" >&2

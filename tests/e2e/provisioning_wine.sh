@@ -230,7 +230,7 @@ new_installation
 run --
 check_run default "$host\\DIDEVUR" sa Xuts3813
 check_record "$record" 0
-[ "$(grep -c ': correcta' "$record")" = 11 ] || fail "clean run: not every run recorded as good"
+[ "$(grep -c ': correcta' "$record")" = 14 ] || fail "clean run: not every run recorded as good"
 
 login_failed="Msg 18456, Level 14, State 1, Server $host\\DIDEVUR, Line 1"
 # A failed query-tool run without /quiet ends by itself within the last pause (3 s) and 10 s
