@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "base/whole_number.h"
+#include "outcome/query_tool_log_decoder.h"
 #include "platform/byte_reader.h"
 #include "platform/platform.h"
 
@@ -175,7 +176,11 @@ std::vector<CommandOutput> ReadTranscript(const std::string& path,
     std::string bytes(kTranscriptLimit + 1, '\0');
     bytes.resize(file.Read(bytes));
     if (bytes.size() <= kTranscriptLimit) {
-      return SplitTranscript(ConsoleOutputToUtf8(bytes), command_lines);
+      // cmd.exe writes in the console's page, which is not always the OEM page (Wine writes
+      // the ANSI page or UTF-8): the transcript is read as a log is, in the encoding it is in.
+      std::string text;
+      LogDecoder().Decode(bytes, text);
+      return SplitTranscript(text, command_lines);
     }
     reason = "la transcripción del lote pasa de 16 MB";
   } catch (const std::exception& e) {

@@ -94,15 +94,4 @@ std::string OemToUtf8(std::string_view oem) { return Decode(oem, kCodePage850); 
 
 std::string Utf8ToOem(std::string_view utf8) { return Encode(utf8, kCodePage850, "OEM (850)"); }
 
-// Linux programs write UTF-8; a byte that is not part of it becomes U+FFFD.
-std::string ConsoleOutputToUtf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (std::size_t pos = 0; pos < bytes.size();) {
-    const char32_t code_point = DecodeAt(bytes, pos);
-    AppendUtf8(text, code_point >= kStrayByte ? U'\uFFFD' : code_point);
-  }
-  return text;
-}
-
 }  // namespace completar

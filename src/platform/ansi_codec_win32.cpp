@@ -55,6 +55,4 @@ std::string OemToUtf8(std::string_view oem) { return Utf16ToUtf8(ToUtf16(oem, CP
 
 std::string Utf8ToOem(std::string_view utf8) { return FromUtf8(utf8, Oem()); }
 
-std::string ConsoleOutputToUtf8(std::string_view bytes) { return OemToUtf8(bytes); }
-
 }  // namespace completar

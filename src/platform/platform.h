@@ -267,9 +267,6 @@ extern const char kPathSeparator;
 // bytes.
 std::string AnsiToUtf8(std::string_view ansi);
 std::string OemToUtf8(std::string_view oem);
-// What console programs write into a transcript: on Windows text in the OEM code page (cmd.exe
-// and the tools it runs write in the console's page), on POSIX UTF-8.
-std::string ConsoleOutputToUtf8(std::string_view bytes);
 
 // Throw UnrepresentableTextError rather than writing a substitute character.
 std::string Utf8ToAnsi(std::string_view utf8);

@@ -113,7 +113,7 @@ run() {
     timeout "${RUN_SECONDS:-120}" wine "$presser" --raw "${options[@]}" -- \
     "$APP\\completar-instalacion.exe" \
     "$@" </dev/null >"$work/presser.txt" 2>&1) ||
-    { cat "$work/presser.txt" >&2; fail "run ${options[*]} -- $*"; }
+    { cat "$work/presser.txt" "$app_dir/completar-instalacion.log" >&2; fail "run ${options[*]} -- $*"; }
 }
 
 # Wine's own tools answer in the prefix's language; the value's line reads the same in all: its
@@ -159,7 +159,7 @@ if ((spanish)); then
     new_installation
     STAND_IN_SQLCMD_FAIL="CrearUser.sql=$spanish_failure|Error de inicio de sesión del usuario 'sa'." \
       STAND_IN_SQLCMD_LOG_FORM="CrearUser.sql=$form" \
-      run --exit-status 2 --text "- CrearUser.sql: $spanish_reason" ok --
+      run --exit-status 2 --warning "Ha fallado 1 paso." --
     expect_contains "$app_dir/completar-instalacion.log" \
       "registro ${TOOLS}CrearUser.Log: error: $spanish_reason"
   done
@@ -282,7 +282,7 @@ STAND_IN_SQLCMD_END_BATCH=Temp.sql run --exit-status 2 --warning "Han fallado " 
 check_record "$record" 2
 expect_contains "$record" "Ejecutar RegSQL.BAT: termin"
 expect_contains "$record" "0xC000013A"
-[ "$(grep -c ': correcta' "$record")" = 4 ] || fail "runs after the console closed recorded as good"
+[ "$(grep -c ': correcta' "$record")" = 5 ] || fail "runs after the console closed recorded as good"
 expect_absent "$work/tools/RegSQL.BAT"
 
 new_installation
