@@ -18,5 +18,5 @@ wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Li
 mkdir -p "$(dirname "$picture")"
 build=$PWD/build/windows
 FAILED_RUN_PICTURE=$picture bash tests/e2e/provisioning_wine.sh "$build/completar-instalacion.exe" \
-  "$build/stand_in_sqlcmd/SQLcmd.EXE" "$build/tests/dialog_presser.exe" "$build/tests/stand_in_net.exe"
+  "$build/stand_in_sqlcmd/SQLcmd.EXE" "$build/tests/dialog_presser.exe" "$build/stand_in_net/stand_in_net.exe"
 echo "$picture"

@@ -163,6 +163,8 @@ if ((spanish)); then
     expect_contains "$app_dir/completar-instalacion.log" \
       "registro ${TOOLS}CrearUser.Log: error: $spanish_reason"
   done
+  # For the picture of the record in Notepad (scripts/screenshot-record-in-notepad.sh).
+  [ -z "${RECORD_COPY:-}" ] || cp "$app_dir/completar-instalacion.log" "$RECORD_COPY"
   echo "provisioning, Windows build on a Spanish workstation under Wine: ok"
   exit 0
 fi
