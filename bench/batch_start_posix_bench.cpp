@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "base/command_line.h"
 #include "common/settings.h"
 #include "platform/processes_posix.h"
 #include "platform/registry_posix.h"
@@ -38,6 +37,7 @@ class InstalledSystem final : public completar::System {
     return real_.EnvironmentVariable(name);
   }
   void Sleep(std::chrono::milliseconds duration) override { real_.Sleep(duration); }
+  bool WindowsCanBeSeen() override { return real_.WindowsCanBeSeen(); }
 
  private:
   char* no_arguments_[1] = {nullptr};
@@ -56,8 +56,10 @@ class EndedProcess final : public completar::Process {
 class TimingProcesses final : public completar::Processes {
  public:
   std::unique_ptr<completar::Process> Start(const std::string& command_line) override {
-    const auto arguments = completar::SplitCommandLine(command_line);
-    if (!completar::IsBatchFileName(arguments.at(0))) return real_.Start(command_line);
+    return real_.Start(command_line);
+  }
+  std::unique_ptr<completar::Process> StartWithTranscript(const std::string& command_line,
+                                                          const std::string&) override {
     batch_started = Clock::now();
     return std::make_unique<EndedProcess>();
   }

@@ -8,6 +8,8 @@ scripts/install-deps.sh
 
 cmake --preset posix >/dev/null
 cmake --build --preset posix
+# Benchmarks are run by hand, but built here so that they keep up with the code.
+cmake --build --preset posix --target benchmarks
 ctest --preset posix
 
 for preset in asan fuzz; do
