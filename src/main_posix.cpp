@@ -14,6 +14,7 @@
 #include "provisioning/run_ending.h"
 #include "startup/frm_setup1.h"
 #include "startup/usage.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "completar-instalacion: %s\n", e.what());
+    std::fprintf(stderr, "completar-instalacion: %s\n", completar::ReadableFailure(e).c_str());
     return completar::kExitAborted;
   }
 }

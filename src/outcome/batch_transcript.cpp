@@ -184,7 +184,7 @@ std::vector<CommandOutput> ReadTranscript(const std::string& path,
     }
     reason = "la transcripción del lote pasa de 16 MB";
   } catch (const std::exception& e) {
-    reason = e.what();
+    reason = ReadableFailure(e);
   }
   std::vector<CommandOutput> unreadable(command_lines.size());
   for (CommandOutput& output : unreadable) output.unreadable = reason;

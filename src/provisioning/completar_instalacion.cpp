@@ -202,7 +202,7 @@ class MainStage {
 
   void RemovePublishedLog(const QueryToolRun& run) {
     TryStep(report_, "Borrar el registro anterior " + run.published_log,
-            [&] { std::filesystem::remove(PathFromUtf8(run.published_log)); });
+            [&] { RemovePublishedCopy(run.published_log); });
   }
 
   // Every line of the batch: the script lines by their logs, the service start and the

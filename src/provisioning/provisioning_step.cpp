@@ -1,4 +1,5 @@
 #include "provisioning/provisioning_step.h"
+#include "platform/platform.h"
 
 #include <exception>
 
@@ -19,7 +20,7 @@ bool TryStep(RunReport& report, std::string_view what, const std::function<void(
     return true;
   } catch (const std::exception& e) {
     try {
-      report.StepFailed(what, e.what());
+      report.StepFailed(what, ReadableFailure(e));
     } catch (...) {
       // Out of memory for the report: the step still counts as skipped.
     }

@@ -10,6 +10,7 @@
 #include "startup/company_list.h"
 #include "startup/startup_arguments.h"
 #include "startup/startup_step.h"
+#include "platform/platform.h"
 
 namespace completar {
 
@@ -57,7 +58,7 @@ void frmSetup1::OpenRunRecord() {
         RunRecord(WithFinalSeparator(platform_.system.ProgramFolder()) + kRunRecordFileName);
     command_line = DescribeCommandLine(SplitQuietSwitch(platform_.system.ArgumentText()));
   } catch (const std::exception& e) {
-    command_line = std::string("no se puede leer: ") + e.what();
+    command_line = "no se puede leer: " + ReadableFailure(e);
   }
   report_.Note("== " + CurrentTimeText() + " completar-instalacion " + ProgramVersion() +
                ", línea de órdenes " + command_line);
