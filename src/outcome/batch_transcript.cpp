@@ -230,7 +230,7 @@ LogVerdict WithCommandEnd(LogVerdict verdict, const CommandEnd& end) {
   }
   if (end.kind == CommandEnd::Kind::kExited && end.number != 0) {
     return Failure("terminó con el estado " + std::to_string(end.number) +
-                   " y su registro no dice por qué");
+                   "; el registro de la herramienta no dice por qué");
   }
   return verdict;
 }

@@ -106,8 +106,9 @@ void RunReport::StepsNotDone(std::size_t count) {
 void RunReport::QueryToolRunJudged(std::string_view script, std::string_view log,
                                    const LogVerdict& verdict, std::string_view end) {
   LineJudged("  consulta " + std::string(script) + ", registro " + std::string(log), verdict, end,
-             {"falta el registro; la consulta no se ha ejecutado o no ha terminado",
-              "no se puede leer el registro: "});
+             {"falta el registro de la herramienta; la consulta no se ha ejecutado o no ha "
+              "terminado",
+              "no se puede leer el registro de la herramienta: "});
 }
 
 void RunReport::CommandJudged(std::string_view what, const LogVerdict& verdict,

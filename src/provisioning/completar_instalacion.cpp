@@ -201,7 +201,7 @@ class MainStage {
   }
 
   void RemovePublishedLog(const QueryToolRun& run) {
-    TryStep(report_, "Borrar el registro anterior " + run.published_log,
+    TryStep(report_, "Borrar el registro anterior de la herramienta " + run.published_log,
             [&] { RemovePublishedCopy(run.published_log); });
   }
 
