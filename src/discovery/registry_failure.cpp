@@ -14,7 +14,7 @@ std::string_view Meaning(long status) {
     case kErrorAccessDenied:
       return "acceso denegado";
     case kErrorRegistryIoFailed:
-      return "el registro de Windows no ha podido leer o escribir sus datos";
+      return "el registro no ha podido leer o escribir sus datos";
     default:
       return {};
   }

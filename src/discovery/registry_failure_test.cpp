@@ -22,7 +22,7 @@ TEST(RegistryFailureText, NamesTheKeyOfTheWindowsRegistryWhateverTheCode) {
       {kErrorInvalidHandle, refused + " (error 6)."},
       {kErrorAccessDenied, refused + ": acceso denegado (error 5)."},
       {kErrorRegistryIoFailed,
-       refused + ": el registro de Windows no ha podido leer o escribir sus datos (error " +
+       refused + ": el registro no ha podido leer o escribir sus datos (error " +
            std::to_string(kErrorRegistryIoFailed) + ")."},
   };
   for (const Case& c : cases) {
