@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/endings_posix.h"
+#include "platform/platform.h"
 #include "platform/processes_posix.h"
 #include "platform/registry_file_replace_posix.h"
 #include "platform/registry_posix.h"
@@ -14,7 +15,6 @@
 #include "provisioning/run_ending.h"
 #include "startup/frm_setup1.h"
 #include "startup/usage.h"
-#include "platform/platform.h"
 
 namespace {
 

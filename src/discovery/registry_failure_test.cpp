@@ -21,9 +21,9 @@ TEST(RegistryFailureText, NamesTheKeyOfTheWindowsRegistryWhateverTheCode) {
   const Case cases[] = {
       {kErrorInvalidHandle, refused + " (error 6)."},
       {kErrorAccessDenied, refused + ": acceso denegado (error 5)."},
-      {kErrorRegistryIoFailed,
-       refused + ": el registro no ha podido leer o escribir sus datos (error " +
-           std::to_string(kErrorRegistryIoFailed) + ")."},
+      {kErrorRegistryIoFailed, refused +
+                                   ": el registro no ha podido leer o escribir sus datos (error " +
+                                   std::to_string(kErrorRegistryIoFailed) + ")."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RegistryFailureText(RegistryAttempt::kWrite, "LoginMode", key, c.status), c.text);

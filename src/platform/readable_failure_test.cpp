@@ -65,7 +65,8 @@ TEST(ReadableFailure, OtherLibraryFailuresAreSpanishAndTheProgramsOwnPassAsTheyA
   const Case cases[] = {
       {[] { throw std::system_error(std::make_error_code(std::errc::io_error), "read"); },
        "No se puede completar la operación: error de entrada/salida en el dispositivo "
-       "(error " + std::to_string(EIO) + ")."},
+       "(error " +
+           std::to_string(EIO) + ")."},
       {[] { throw std::bad_alloc(); }, "No hay memoria suficiente para completar la operación."},
       {[] { throw OsError("leer el archivo", "/x/a.Log", RuntimeError(EACCES)); },
        "Acceso denegado a «/x/a.Log» (error " + std::to_string(EACCES) + ")."},

@@ -1,7 +1,8 @@
 #include "provisioning/provisioning_step.h"
-#include "platform/platform.h"
 
 #include <exception>
+
+#include "platform/platform.h"
 
 namespace completar {
 

@@ -6,11 +6,11 @@
 #include "base/text.h"
 #include "common/bas_common.h"
 #include "common/paths.h"
+#include "platform/platform.h"
 #include "provisioning/run_ending.h"
 #include "startup/company_list.h"
 #include "startup/startup_arguments.h"
 #include "startup/startup_step.h"
-#include "platform/platform.h"
 
 namespace completar {
 
