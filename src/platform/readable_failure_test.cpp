@@ -34,19 +34,17 @@ Caught Catch(const std::function<void()>& fails) {
 // and none of the library's text (English, "filesystem error: cannot ...") gets through.
 TEST(ReadableFailure, FilesystemFailuresSayWhyInTheProgramsWords) {
   TempFolder folder;
-  fs::create_directory(folder / "full");
-  WriteFileBytes(folder / "full" + kPathSeparator + "a.Log", "x");
-  WriteFileBytes(folder / "file", "");
+  WriteFileBytes(folder / "archivo", "");
   struct Case {
     std::function<void()> fails;
     std::string text;  // the sentence up to its code
   };
+  const std::string under_file = folder / "archivo" + kPathSeparator + "sub";
   const Case cases[] = {
-      {[&] { fs::remove(PathFromUtf8(folder / "full")); },
-       "La carpeta «" + (folder / "full") + "» no está vacía (error "},
-      {[&] { fs::create_directory(PathFromUtf8(folder / "file" + kPathSeparator + "sub")); },
-       "No se encuentra la ruta de acceso «" + (folder / "file" + kPathSeparator + "sub") +
-           "» (error "},
+      {[&] { fs::file_size(PathFromUtf8(folder / "falta.Log")); },
+       "No se encuentra el archivo «" + (folder / "falta.Log") + "» (error "},
+      {[&] { fs::create_directory(PathFromUtf8(under_file)); },
+       "No se encuentra la ruta de acceso «" + under_file + "» (error "},
   };
   for (const Case& c : cases) {
     const Caught caught = Catch(c.fails);
