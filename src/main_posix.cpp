@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/endings_posix.h"
+#include "platform/platform.h"
 #include "platform/processes_posix.h"
 #include "platform/registry_file_replace_posix.h"
 #include "platform/registry_posix.h"
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "completar-instalacion: %s\n", e.what());
+    std::fprintf(stderr, "completar-instalacion: %s\n", completar::ReadableFailure(e).c_str());
     return completar::kExitAborted;
   }
 }

@@ -23,6 +23,44 @@ std::string CannotDo(std::string_view attempt, std::string_view path) {
   return text;
 }
 
+// Why, for a sentence that names no file: a failure of a call without one, or of a path the
+// sentence cannot name.
+std::string_view Why(FailureReason reason) {
+  switch (reason) {
+    case FailureReason::kFileNotFound:
+      return "no se encuentra el archivo";
+    case FailureReason::kPathNotFound:
+      return "no se encuentra la ruta de acceso";
+    case FailureReason::kAccessDenied:
+      return "acceso denegado";
+    case FailureReason::kInUse:
+      return "está en uso por otro proceso";
+    case FailureReason::kDiskFull:
+      return "no hay espacio suficiente en el disco";
+    case FailureReason::kFileTooLarge:
+      return "el archivo es demasiado grande";
+    case FailureReason::kInvalidName:
+      return "la sintaxis del nombre no es correcta";
+    case FailureReason::kNameTooLong:
+      return "el nombre es demasiado largo";
+    case FailureReason::kAlreadyExists:
+      return "ya existe";
+    case FailureReason::kWriteProtected:
+      return "el disco está protegido contra escritura";
+    case FailureReason::kIsFolder:
+      return "es una carpeta, no un archivo";
+    case FailureReason::kNotRegularFile:
+      return "no es un archivo normal";
+    case FailureReason::kDeviceError:
+      return "error de entrada/salida en el dispositivo";
+    case FailureReason::kFolderNotEmpty:
+      return "la carpeta no está vacía";
+    case FailureReason::kOther:
+      break;
+  }
+  return {};
+}
+
 std::string Sentence(std::string_view attempt, std::string_view path, FailureReason reason,
                      std::string_view description) {
   const std::string where = Quoted(path);
@@ -37,26 +75,29 @@ std::string Sentence(std::string_view attempt, std::string_view path, FailureRea
       return where + " está en uso por otro proceso";
     case FailureReason::kDiskFull:
       return "No hay espacio suficiente en el disco para " + std::string(attempt) + " " + where;
-    case FailureReason::kFileTooLarge:
-      return CannotDo(attempt, path) + ": el archivo es demasiado grande";
     case FailureReason::kInvalidName:
       return "La sintaxis del nombre " + where + " no es correcta";
     case FailureReason::kNameTooLong:
       return "El nombre " + where + " es demasiado largo";
     case FailureReason::kAlreadyExists:
       return "Ya existe " + where;
-    case FailureReason::kWriteProtected:
-      return CannotDo(attempt, path) + ": el disco está protegido contra escritura";
     case FailureReason::kIsFolder:
       return where + " es una carpeta, no un archivo";
     case FailureReason::kNotRegularFile:
       return where + " no es un archivo normal";
+    case FailureReason::kFolderNotEmpty:
+      return "La carpeta " + where + " no está vacía";
+    case FailureReason::kFileTooLarge:
+    case FailureReason::kWriteProtected:
+    case FailureReason::kDeviceError:
+      return CannotDo(attempt, path) + ": " + std::string(Why(reason));
     case FailureReason::kOther:
       break;
   }
-  description = WithoutFinalStop(description);
-  if (description.empty()) return CannotDo(attempt, path);
-  return CannotDo(attempt, path) + ": " + std::string(description);
+  std::string_view why = Why(reason);
+  if (why.empty()) why = WithoutFinalStop(description);
+  if (why.empty()) return CannotDo(attempt, path);
+  return CannotDo(attempt, path) + ": " + std::string(why);
 }
 
 bool FolderOfExists(std::string_view path) {
@@ -97,6 +138,10 @@ FailureReason ReasonOfErrno(int error, std::string_view path) {
       return FailureReason::kWriteProtected;
     case std::errc::is_a_directory:
       return FailureReason::kIsFolder;
+    case std::errc::io_error:
+      return FailureReason::kDeviceError;
+    case std::errc::directory_not_empty:
+      return FailureReason::kFolderNotEmpty;
     default:
       return FailureReason::kOther;
   }

@@ -10,7 +10,8 @@
 
 namespace completar {
 
-// The reasons that get a sentence of their own; kOther falls back to the system's description.
+// The reasons that get a sentence of their own. The system's own description of a failure is never
+// used: it may be in another language (the C runtime's is English), and a person reads Spanish.
 enum class FailureReason {
   kOther,
   kFileNotFound,
@@ -25,11 +26,14 @@ enum class FailureReason {
   kWriteProtected,
   kIsFolder,
   kNotRegularFile,
+  kDeviceError,
+  kFolderNotEmpty,
 };
 
 // One sentence: `attempt` is what the program tried, as a Spanish verb phrase ("crear el
 // archivo"); `path` the file or folder concerned, empty when there is none; `description` the
-// system's own words, used only for kOther; `code` the system's code, left out when 0.
+// program's own words for why, used only for kOther (never the system's text); `code` the
+// system's code, left out when 0: with kOther the code is all that tells one failure from another.
 std::string FailureText(std::string_view attempt, std::string_view path, FailureReason reason,
                         std::string_view description, long code);
 

@@ -28,12 +28,22 @@ TEST(FailureText, SaysWhatFailedOnWhichFileAndKeepsTheCode) {
       {"escribir en el archivo", "/x/Bases.TXT", FailureReason::kDiskFull, "", 28,
        "No hay espacio suficiente en el disco para escribir en el archivo «/x/Bases.TXT» "
        "(error 28)."},
-      // Other reasons: the system's own words, without their final full stop.
+      {"leer el archivo", "/x/a.Log", FailureReason::kDeviceError, "", 5,
+       "No se puede leer el archivo «/x/a.Log»: error de entrada/salida en el dispositivo "
+       "(error 5)."},
+      {"borrar la carpeta", "C:\\T", FailureReason::kFolderNotEmpty, "", 145,
+       "La carpeta «C:\\T» no está vacía (error 145)."},
+      // Other reasons: the program's own words where it has some, without a final full stop;
+      // otherwise the code alone tells them apart.
       {"crear el archivo", "D:\\a.sql", FailureReason::kOther, "El dispositivo no está listo.", 21,
        "No se puede crear el archivo «D:\\a.sql»: El dispositivo no está listo (error 21)."},
-      // Without a file the sentence cannot name one, whatever the reason.
-      {"esperar", "", FailureReason::kAccessDenied, "Acceso denegado.", 5,
-       "No se puede esperar: Acceso denegado (error 5)."},
+      {"crear el archivo", "/x/a.sql", FailureReason::kOther, "", 18,
+       "No se puede crear el archivo «/x/a.sql» (error 18)."},
+      // Without a file the sentence cannot name one: the reason follows what was attempted.
+      {"esperar", "", FailureReason::kAccessDenied, "", 5,
+       "No se puede esperar: acceso denegado (error 5)."},
+      {"escribir", "", FailureReason::kDiskFull, "", 112,
+       "No se puede escribir: no hay espacio suficiente en el disco (error 112)."},
       // A refusal of the program's own has no system code.
       {"leer el archivo", "/dev/zero", FailureReason::kNotRegularFile, "", 0,
        "«/dev/zero» no es un archivo normal."},
@@ -62,7 +72,8 @@ TEST(FailureText, ErrnoTellsAMissingFileFromAMissingFolder) {
   EXPECT_EQ(ReasonOfErrno(ENOENT, folder / "file/Bases.TXT"), FailureReason::kPathNotFound);
   EXPECT_EQ(ReasonOfErrno(ENOENT, "Bases.TXT"), FailureReason::kFileNotFound);
   EXPECT_EQ(ReasonOfErrno(EACCES, "x"), FailureReason::kAccessDenied);
-  EXPECT_EQ(ReasonOfErrno(EIO, "x"), FailureReason::kOther);
+  EXPECT_EQ(ReasonOfErrno(EIO, "x"), FailureReason::kDeviceError);
+  EXPECT_EQ(ReasonOfErrno(EXDEV, "x"), FailureReason::kOther);
 }
 
 }  // namespace

@@ -44,4 +44,10 @@ void PublishCopy(const std::string& source, const std::string& target, std::uint
   }
 }
 
+void RemovePublishedCopy(const std::string& target) {
+  std::error_code error;
+  std::filesystem::remove(PathFromUtf8(target), error);
+  if (error) throw OsError("borrar el archivo", target, error);
+}
+
 }  // namespace completar

@@ -14,4 +14,8 @@ namespace completar {
 // fill the disk a second time. Throws std::system_error naming the file and the reason.
 void PublishCopy(const std::string& source, const std::string& target, std::uintmax_t largest);
 
+// Removes what has the published copy's name, so that nothing older passes for this run's copy.
+// Nothing there is no failure. Throws std::system_error naming the file and the reason.
+void RemovePublishedCopy(const std::string& target);
+
 }  // namespace completar

@@ -43,8 +43,7 @@ KeyValues ReadSection(const std::string& path) {
     bytes = ByteReader(path).ReadUpTo(kMaxFileBytes + 1);
   } catch (const std::system_error& e) {
     // The file's own error names it.
-    throw std::runtime_error(std::string("No se puede leer el archivo de configuración. ") +
-                             e.what());
+    throw std::runtime_error("No se puede leer el archivo de configuración. " + ReadableFailure(e));
   }
   if (bytes.size() > kMaxFileBytes) {
     throw std::runtime_error("El archivo de configuración «" + path +

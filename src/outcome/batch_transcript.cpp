@@ -184,7 +184,7 @@ std::vector<CommandOutput> ReadTranscript(const std::string& path,
     }
     reason = "la transcripción del lote pasa de 16 MB";
   } catch (const std::exception& e) {
-    reason = e.what();
+    reason = ReadableFailure(e);
   }
   std::vector<CommandOutput> unreadable(command_lines.size());
   for (CommandOutput& output : unreadable) output.unreadable = reason;
@@ -230,7 +230,7 @@ LogVerdict WithCommandEnd(LogVerdict verdict, const CommandEnd& end) {
   }
   if (end.kind == CommandEnd::Kind::kExited && end.number != 0) {
     return Failure("terminó con el estado " + std::to_string(end.number) +
-                   " y su registro no dice por qué");
+                   "; el registro de la herramienta no dice por qué");
   }
   return verdict;
 }

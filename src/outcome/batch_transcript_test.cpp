@@ -162,7 +162,7 @@ TEST(WithCommandEnd, AGoodLogNeedsAGoodEnd) {
   EXPECT_EQ(WithCommandEnd(error, kKilled).error, error.error);
   EXPECT_EQ(WithCommandEnd({}, kKilled).error, "terminó por la señal 9");
   EXPECT_EQ(WithCommandEnd({}, kExit2).error,
-            "terminó con el estado 2 y su registro no dice por qué");
+            "terminó con el estado 2; el registro de la herramienta no dice por qué");
   EXPECT_EQ(WithCommandEnd({}, kExit0).kind, LogVerdict::Kind::kGood);
   EXPECT_EQ(WithCommandEnd({}, {}).kind, LogVerdict::Kind::kGood);
   EXPECT_EQ(WithCommandEnd({LogVerdict::Kind::kMissing, {}}, kExit2).kind,

@@ -52,7 +52,7 @@ LogVerdict JudgeQueryToolLog(const std::string& path) {
   try {
     return JudgeLogFile(path);
   } catch (const std::exception& e) {
-    return {LogVerdict::Kind::kUnreadable, e.what()};
+    return {LogVerdict::Kind::kUnreadable, ReadableFailure(e)};
   }
 }
 

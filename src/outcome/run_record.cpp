@@ -37,7 +37,7 @@ FileHandle RunRecord::Open(std::string& notice) {
   } catch (const std::exception& refused) {
     const std::size_t separator = path_.find_last_of("\\/");
     path_ = path_.substr(0, separator + 1) + kOwnRunRecordFileName;
-    notice = std::string("  el registro de la ejecución no se puede usar: ") + refused.what() +
+    notice = "  el registro de la ejecución no se puede usar: " + ReadableFailure(refused) +
              " Esta ejecución se anota aquí.";
     return OpenFile(path_, "ab", FileAccess::kOwnAppend);
   }

@@ -97,11 +97,18 @@ void RunReport::StepFailed(std::string_view step, std::string_view reason) {
   Failure("  paso fallido: " + std::string(step) + ": " + std::string(reason));
 }
 
+void RunReport::StepsNotDone(std::size_t count) {
+  if (count == 0) return;
+  record_.Append(count == 1 ? std::string("  1 paso no se hizo por ello")
+                            : "  " + std::to_string(count) + " pasos no se hicieron por ello");
+}
+
 void RunReport::QueryToolRunJudged(std::string_view script, std::string_view log,
                                    const LogVerdict& verdict, std::string_view end) {
   LineJudged("  consulta " + std::string(script) + ", registro " + std::string(log), verdict, end,
-             {"falta el registro; la consulta no se ha ejecutado o no ha terminado",
-              "no se puede leer el registro: "});
+             {"falta el registro de la herramienta; la consulta no se ha ejecutado o no ha "
+              "terminado",
+              "no se puede leer el registro de la herramienta: "});
 }
 
 void RunReport::CommandJudged(std::string_view what, const LogVerdict& verdict,

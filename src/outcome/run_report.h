@@ -28,6 +28,10 @@ class RunReport {
   // A step that failed, so that what it was to do did not happen. `step` says what it was to
   // do; `reason` why it failed.
   void StepFailed(std::string_view step, std::string_view reason);
+  // The `count` steps that the failure just reported made impossible, and that were therefore not
+  // tried: one line under it, never a line each. They do not add to the failed steps, so that the
+  // window counts the cause once. Nothing is written when `count` is 0.
+  void StepsNotDone(std::size_t count);
   // One query-tool run of the batch file, judged from its log. `end` says how the tool ended,
   // where that is known (" (estado 0)"), for the record.
   void QueryToolRunJudged(std::string_view script, std::string_view log, const LogVerdict& verdict,

@@ -108,6 +108,27 @@ TEST(RunReport, TheNoticeCountsTheFailedStepsAndNamesTheRecord) {
   EXPECT_EQ(unrecorded.FailureNotice(), "Ha fallado 1 paso.");
 }
 
+// The steps that one failure made impossible: one line under it, in the number's own grammar, and
+// the window still counts the one cause.
+TEST(RunReport, StepsNotDoneAreOneLineUnderTheirCause) {
+  struct Case {
+    std::size_t not_done;
+    std::string line;
+  };
+  for (const Case& c : {Case{0, ""}, Case{1, "  1 paso no se hizo por ello\r\n"},
+                        Case{12, "  12 pasos no se hicieron por ello\r\n"}}) {
+    TempFolder folder;
+    RunRecord record(folder / "completar-instalacion.log");
+    RunReport report(record);
+    report.StepFailed("Crear RegSQL.BAT", "falla.");
+    report.StepsNotDone(c.not_done);
+    EXPECT_EQ(ReadFileBytes(record.path()),
+              "\xEF\xBB\xBF  paso fallido: Crear RegSQL.BAT: falla.\r\n" + c.line);
+    EXPECT_EQ(report.FailureNotice(),
+              "Ha fallado 1 paso. El detalle está en completar-instalacion.log.");
+  }
+}
+
 TEST(UnattendedUi, AnswersWithoutShowingAnything) {
   UnattendedUi ui;
   EXPECT_EQ(ui.ShowMessageBox("error", MessageBoxStyle::kAbortRetryIgnore, ""),

@@ -3,9 +3,9 @@
 namespace completar {
 
 ReadableSystemError OsError(std::string_view attempt, std::string_view path, std::error_code code) {
+  // Both the generic and the system category hold errno values here.
   const FailureReason reason = ReasonOfErrno(code.value(), path);
-  return ReadableSystemError(code,
-                             FailureText(attempt, path, reason, code.message(), code.value()));
+  return ReadableSystemError(code, FailureText(attempt, path, reason, {}, code.value()));
 }
 
 }  // namespace completar

@@ -371,6 +371,12 @@ inline std::error_code RuntimeError(int error) { return {error, std::generic_cat
 // The code of the C runtime call that has just failed.
 inline std::error_code LastRuntimeError() { return RuntimeError(errno); }
 
+// The text of a caught failure, for the record, the window or standard error. The program's own
+// failures say it already; a failure of the C++ library (std::filesystem, a system error, no
+// memory) gets the program's sentence instead of the library's English, with the path and the
+// system's code.
+std::string ReadableFailure(const std::exception& failure);
+
 // ---- String table -------------------------------------------------------------------------------
 
 // The program's string table, stored with the program.

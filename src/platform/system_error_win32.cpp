@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/utf16_win32.h"
+#include <string>
 
 namespace completar {
 
@@ -12,20 +12,10 @@ class Win32ErrorCategory final : public std::error_category {
  public:
   const char* name() const noexcept override { return "win32"; }
 
+  // The system's own text is never shown: it may be in another language than the program's
+  // sentences, which OsError gives every failure instead.
   std::string message(int code) const override {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    if (length == 0) return "Error " + std::to_string(static_cast<unsigned long>(code));
-    std::wstring message(text, length);
-    LocalFree(text);
-    // The system's messages end with a line break.
-    while (!message.empty() &&
-           (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ')) {
-      message.pop_back();
-    }
-    return Utf16ToUtf8(message);
+    return "error " + std::to_string(static_cast<unsigned long>(code));
   }
 };
 
@@ -56,6 +46,11 @@ FailureReason ReasonOfWin32(int code) {
       return FailureReason::kAlreadyExists;
     case ERROR_WRITE_PROTECT:
       return FailureReason::kWriteProtected;
+    case ERROR_IO_DEVICE:
+    case ERROR_CRC:
+      return FailureReason::kDeviceError;
+    case ERROR_DIR_NOT_EMPTY:
+      return FailureReason::kFolderNotEmpty;
     default:
       return FailureReason::kOther;
   }
@@ -69,11 +64,12 @@ const std::error_category& Win32Category() {
 }
 
 ReadableSystemError OsError(std::string_view attempt, std::string_view path, std::error_code code) {
-  const FailureReason reason = code.category() == Win32Category()
-                                   ? ReasonOfWin32(code.value())
-                                   : ReasonOfErrno(code.value(), path);
-  return ReadableSystemError(code,
-                             FailureText(attempt, path, reason, code.message(), code.value()));
+  // The C++ library's system category holds Windows codes too (std::filesystem's failures).
+  const bool windows_code =
+      code.category() == Win32Category() || code.category() == std::system_category();
+  const FailureReason reason =
+      windows_code ? ReasonOfWin32(code.value()) : ReasonOfErrno(code.value(), path);
+  return ReadableSystemError(code, FailureText(attempt, path, reason, {}, code.value()));
 }
 
 ReadableSystemError Win32Error(unsigned long code, std::string_view attempt,

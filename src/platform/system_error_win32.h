@@ -9,7 +9,7 @@
 
 namespace completar {
 
-// Windows system error codes; message() is the system's own text, in the user's language.
+// Windows system error codes; message() is only the code, never the system's text.
 const std::error_category& Win32Category();
 
 ReadableSystemError Win32Error(unsigned long code, std::string_view attempt,

@@ -10,9 +10,12 @@ constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kInterpreterCharacters = "&|<>^()%!";
 
 void RequireWritable(std::string_view value, std::string_view what) {
+  // The verb agrees with the problem: "comillas dobles, que no se pueden escribir".
   const char* problem = nullptr;
+  const char* cannot = "no se puede";
   if (value.find('"') != std::string_view::npos) {
     problem = "comillas dobles";
+    cannot = "no se pueden";
   } else if (value.find_first_of(kCrLf) != std::string_view::npos) {
     problem = "un salto de línea";
   } else if (value.find('\0') != std::string_view::npos) {
@@ -21,8 +24,8 @@ void RequireWritable(std::string_view value, std::string_view what) {
     problem = "un carácter ajeno a la página de códigos OEM (con la que cmd.exe lee el archivo)";
   }
   if (problem != nullptr) {
-    throw UnsafeBatchValueError(std::string(what) + " contiene " + problem +
-                                ", que no se puede escribir con seguridad en RegSQL.BAT.");
+    throw UnsafeBatchValueError(std::string(what) + " contiene " + problem + ", que " + cannot +
+                                " escribir con seguridad en RegSQL.BAT.");
   }
 }
 

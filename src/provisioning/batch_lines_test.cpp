@@ -77,5 +77,26 @@ TEST(BatchArgument, RefusesWhatNoQuotingKeepsWholeWithoutShowingTheValue) {
   }
 }
 
+// The sentence agrees with what the value holds: double quotes are plural.
+TEST(BatchArgument, TheRefusalAgreesWithTheProblem) {
+  struct Case {
+    std::string value, message;
+  };
+  const std::string kTail = " escribir con seguridad en RegSQL.BAT.";
+  const Case cases[] = {
+      {"pa\"ss", "El servidor contiene comillas dobles, que no se pueden" + kTail},
+      {"pa\nss", "El servidor contiene un salto de línea, que no se puede" + kTail},
+      {std::string("pa\0ss", 5), "El servidor contiene un carácter nulo, que no se puede" + kTail},
+  };
+  for (const Case& c : cases) {
+    try {
+      BatchArgument(c.value, "El servidor");
+      ADD_FAILURE() << "accepted " << c.value;
+    } catch (const UnsafeBatchValueError& error) {
+      EXPECT_EQ(error.what(), c.message);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace completar

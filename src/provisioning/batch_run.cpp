@@ -51,18 +51,20 @@ std::string TranscriptPath(const BatchFile& batch) {
   return batch.secrets_folder() + kTranscriptName;
 }
 
-void RunBatchFile(BatchFile& batch, Processes& processes, Ui& ui, frmMessage& window,
+bool RunBatchFile(BatchFile& batch, Processes& processes, Ui& ui, frmMessage& window,
                   RunReport& report) {
-  TryStep(report, "Cerrar RegSQL.BAT", [&] { batch.Finish(); });
   std::unique_ptr<Process> process;
-  TryStep(report, kRunBatchStep, [&] {
-    if (!batch.created()) throw std::runtime_error("No se ha creado «" + batch.path() + "».");
-    const std::string transcript = TranscriptPath(batch);
-    AddSecretFile(transcript);  // listed before it exists: an interrupted run removes it too
-    process = processes.StartWithTranscript("\"" + batch.path() + "\"", transcript);
-  });
+  if (batch.created()) {
+    TryStep(report, "Cerrar RegSQL.BAT", [&] { batch.Finish(); });
+    TryStep(report, kRunBatchStep, [&] {
+      const std::string transcript = TranscriptPath(batch);
+      AddSecretFile(transcript);  // listed before it exists: an interrupted run removes it too
+      process = processes.StartWithTranscript("\"" + batch.path() + "\"", transcript);
+    });
+  }
   WaitForBatchRun(process.get(), ui, window);
   if (process) TryStep(report, kRunBatchStep, [&] { CheckBatchEnd(*process); });
+  return process != nullptr;
 }
 
 }  // namespace completar

@@ -21,12 +21,13 @@ inline constexpr std::chrono::milliseconds kBatchPollInterval{100};
 inline constexpr char kTranscriptName[] = "RegSQL.txt";
 std::string TranscriptPath(const BatchFile& batch);
 
-// Each part is a step that may fail on its own: a batch file that was not created is not
-// started, and a wait without a process ends after its first poll. The wait has no time limit.
-// A batch run that could not be started, that was ended from outside (its console closed, a
-// signal) or whose end could not be observed is reported. The batch's standard output and error
-// go to its transcript.
-void RunBatchFile(BatchFile& batch, Processes& processes, Ui& ui, frmMessage& window,
+// Each part is a step that may fail on its own. A batch file that was not created is not started
+// and not reported here: that failure is reported already, and the caller counts what it cost. A
+// wait without a process ends after its first poll, and has no time limit otherwise. A batch run
+// that could not be started, that was ended from outside (its console closed, a signal) or whose
+// end could not be observed is reported. The batch's standard output and error go to its
+// transcript. Returns whether the batch run started.
+bool RunBatchFile(BatchFile& batch, Processes& processes, Ui& ui, frmMessage& window,
                   RunReport& report);
 
 }  // namespace completar

@@ -38,7 +38,7 @@ TEST_F(BatchRunTest, PollsUntilTheBatchEndsWithTheAlternatingMark) {
   batch.Create(folder_.path(), folder_.path());
   batch.AddServiceLine(kInstanceName);
   processes_.polls_while_running = 4;
-  RunBatchFile(batch, processes_, ui_, window_, report_);
+  EXPECT_TRUE(RunBatchFile(batch, processes_, ui_, window_, report_));
 
   ASSERT_EQ(processes_.runs.size(), 1u);
   EXPECT_EQ(processes_.runs[0].command_line, "\"" + batch.path() + "\"");
@@ -67,16 +67,16 @@ TEST_F(BatchRunTest, WithoutABatchFileOrAStartTheWaitEndsAfterOnePass) {
   FakeProcesses failing;
   failing.fail_starts = true;
 
-  RunBatchFile(not_created, processes_, ui_, window_, report_);
-  RunBatchFile(created, failing, ui_, window_, report_);
+  // The file that was not created is reported where its creation failed, not once more here.
+  EXPECT_FALSE(RunBatchFile(not_created, processes_, ui_, window_, report_));
+  EXPECT_FALSE(report_.failed());
+  EXPECT_FALSE(RunBatchFile(created, failing, ui_, window_, report_));
   // An older RegSQL.BAT in the fallback folder is never started in place of one not created.
   EXPECT_TRUE(processes_.runs.empty());
   EXPECT_EQ(ActivityTexts(), std::vector<std::string>(2, kPreparingText));
   EXPECT_TRUE(report_.failed());
-  const std::string record = testing::ReadFileBytes(record_.path());
-  EXPECT_NE(record.find("Ejecutar RegSQL.BAT: No se ha creado"), std::string::npos) << record;
-  EXPECT_NE(record.find("Ejecutar RegSQL.BAT: No se puede ejecutar la orden."), std::string::npos)
-      << record;
+  EXPECT_EQ(testing::ReadFileBytes(record_.path()),
+            "\xEF\xBB\xBF  paso fallido: Ejecutar RegSQL.BAT: No se puede ejecutar la orden.\r\n");
 }
 
 // A console closed half-way (Windows) or a signal (POSIX) ends the batch before its last line.

@@ -1,6 +1,8 @@
 #include "provisioning/completar_instalacion.h"
 
 #include <chrono>
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "base/whole_number.h"
@@ -70,14 +72,23 @@ class MainStage {
 
     TryStep(report_, "Crear RegSQL.BAT",
             [&] { batch_.Create(instance_->tools_folder, context_.values.RutaApp); });
-    if (TryStep(report_, "Escribir en RegSQL.BAT el arranque del servicio",
-                [&] { batch_.AddServiceLine(kInstanceName); })) {
+    if (BatchStep("Escribir en RegSQL.BAT el arranque del servicio",
+                  [&] { batch_.AddServiceLine(kInstanceName); })) {
       service_line_ = LastBatchLine();
     }
     WriteScriptSteps();
     RemoveOldLogs();
-    RunBatchFile(batch_, context_.processes, context_.ui, window_, report_);
-    JudgeRuns();
+    const bool started = RunBatchFile(batch_, context_.processes, context_.ui, window_, report_);
+    if (!batch_.created()) {
+      // The batch run is one more step that the missing batch file cost.
+      report_.StepsNotDone(steps_not_done_ + 1);
+    } else if (started) {
+      JudgeRuns();
+    } else {
+      // A batch that never started ran none of its lines: they go under that failure, not each
+      // as a missing log of its own.
+      report_.StepsNotDone(runs_.size() + (service_line_ ? 1 : 0));
+    }
     // The batch file and the login scripts hold passwords: they go as soon as the run is over.
     TryStep(report_, "Borrar los archivos con claves", [&] { batch_.RemoveSecrets(); });
   }
@@ -96,11 +107,21 @@ class MainStage {
 
   std::size_t LastBatchLine() const { return batch_.command_lines().size() - 1; }
 
+  // A step that prepares or writes the batch file. Once the batch file could not be created none
+  // is tried, since none could be of use: each is counted, and the record names the one cause.
+  bool BatchStep(const std::string& what, const std::function<void()>& step) {
+    if (!batch_.created()) {
+      ++steps_not_done_;
+      return false;
+    }
+    return TryStep(report_, what, step);
+  }
+
   void WriteScriptSteps() {
     ShowStatus(window_, "Creando Base de Datos");
     if (working_.named_set) {
-      TryStep(report_, "Escribir los guiones de creación de la base de datos",
-              [&] { CrearScriptBaseNew(program_folder_, context_.values.BaseDatos); });
+      BatchStep("Escribir los guiones de creación de la base de datos",
+                [&] { CrearScriptBaseNew(program_folder_, context_.values.BaseDatos); });
       StoredScriptLine(kCreateDatabaseScript, "CrearBaseDeDatosNew.Log");
       StoredScriptLine(kCreateStatisticsScript, "CrearBaseDeDatosNew2.Log");
     } else {
@@ -113,8 +134,8 @@ class MainStage {
     ShowStatus(window_, "Creando " + working_.database);
     CopiedScriptLine("Completo.sql", "Temp.sql", "Completo.Log");
     for (const char* statement : {"EXEC SP_CONFIGURE 'USER OPTION',64", "RECONFIGURE"}) {
-      if (TryStep(report_, std::string("Escribir en RegSQL.BAT la instrucción ") + statement,
-                  [&] { batch_.AddStatementLine(working_.login, statement); })) {
+      if (BatchStep(std::string("Escribir en RegSQL.BAT la instrucción ") + statement,
+                    [&] { batch_.AddStatementLine(working_.login, statement); })) {
         runs_.push_back({statement, "", "", LastBatchLine()});
       }
     }
@@ -123,18 +144,13 @@ class MainStage {
     ShowStatus(window_, "Configurando MENU");
     CopiedScriptLine("DEDODUVIZAZ.sql", "Temp2.sql", "DEDODUVIZAZ.Log");
     ShowStatus(window_, "Reconfigurando Instalacion");
-    TryStep(report_, "Escribir los guiones de usuarios", [&] {
+    BatchStep("Escribir los guiones de usuarios", [&] {
       WriteLoginScripts(batch_.secrets_folder(), working_.database, context_.settings);
     });
     ShowStatus(window_, "Creando USUARIOS");
     for (int i = 1; i <= kLoginScriptCount; ++i) {
       if (!LoginScriptHasPassword(i, working_.database, context_.settings)) continue;
-      // Without a private folder the batch file was never created, which is reported already.
-      // The record names the script, not its path: the private folder is gone after the run.
-      TryStep([&] {
-        ScriptLine(batch_.secrets_folder() + LoginScriptName(i),
-                   "user" + std::to_string(i) + ".Log", LoginScriptName(i));
-      });
+      ScriptLine(ScriptFolder::kPrivate, LoginScriptName(i), "user" + std::to_string(i) + ".Log");
     }
   }
 
@@ -142,30 +158,37 @@ class MainStage {
     return program_folder_ + kPathSeparator + name;
   }
 
-  void ScriptLine(const std::string& input_path, const std::string& log_name,
-                  const std::string& script_as_recorded) {
-    QueryToolRun run{script_as_recorded, "", batch_.output_folder() + log_name};
-    if (TryStep(report_,
-                "Escribir en RegSQL.BAT la línea de " + std::string(FileNameOf(input_path)), [&] {
-                  run.log = batch_.secrets_folder() + log_name;
-                  batch_.AddScriptLine(working_.login, input_path, run.log);
-                })) {
+  // Where a script that the batch file runs is: the stored scripts and their copies in the
+  // program's folder, the login scripts in the private folder.
+  enum class ScriptFolder { kProgram, kPrivate };
+
+  void ScriptLine(ScriptFolder folder, const std::string& script, const std::string& log_name) {
+    BatchStep("Escribir en RegSQL.BAT la línea de " + script, [&] {
+      // The record names a login script, not its path: the private folder is gone after the run.
+      const std::string input_path = folder == ScriptFolder::kProgram
+                                         ? InProgramFolder(script)
+                                         : batch_.secrets_folder() + script;
+      QueryToolRun run{folder == ScriptFolder::kProgram ? input_path : script,
+                       batch_.secrets_folder() + log_name, batch_.output_folder() + log_name};
+      batch_.AddScriptLine(working_.login, input_path, run.log);
       run.batch_line = LastBatchLine();
       runs_.push_back(run);
-    }
+    });
   }
 
   void StoredScriptLine(const std::string& script, const std::string& log_name) {
-    ScriptLine(InProgramFolder(script), log_name, InProgramFolder(script));
+    ScriptLine(ScriptFolder::kProgram, script, log_name);
   }
 
   // A copy of a stored script that first selects the database, and the line that runs it.
   void CopiedScriptLine(const std::string& source, const std::string& copy,
                         const std::string& log_name) {
-    if (const auto failure = AddLineToFile(context_.ui, program_folder_, InProgramFolder(source),
-                                           UseLine(working_.database), copy)) {
-      report_.StepFailed("Copiar " + source + " en " + copy, *failure);
-    }
+    BatchStep("Copiar " + source + " en " + copy, [&] {
+      if (const auto failure = AddLineToFile(context_.ui, program_folder_, InProgramFolder(source),
+                                             UseLine(working_.database), copy)) {
+        throw std::runtime_error(*failure);
+      }
+    });
     StoredScriptLine(copy, log_name);
   }
 
@@ -178,8 +201,8 @@ class MainStage {
   }
 
   void RemovePublishedLog(const QueryToolRun& run) {
-    TryStep(report_, "Borrar el registro anterior " + run.published_log,
-            [&] { std::filesystem::remove(PathFromUtf8(run.published_log)); });
+    TryStep(report_, "Borrar el registro anterior de la herramienta " + run.published_log,
+            [&] { RemovePublishedCopy(run.published_log); });
   }
 
   // Every line of the batch: the script lines by their logs, the service start and the
@@ -187,10 +210,8 @@ class MainStage {
   // log is judged where only this run could write it; only then is its copy published in place of
   // whatever has that name now. Where the run left no log, nothing stays under its name.
   void JudgeRuns() {
-    std::vector<CommandOutput> outputs;
-    if (batch_.created()) {
-      outputs = ReadTranscript(TranscriptPath(batch_), batch_.command_lines());
-    }
+    const std::vector<CommandOutput> outputs =
+        ReadTranscript(TranscriptPath(batch_), batch_.command_lines());
     const auto output_of = [&](std::size_t line) {
       return line < outputs.size() ? outputs[line] : CommandOutput{};
     };
@@ -227,6 +248,7 @@ class MainStage {
   BatchFile batch_;
   std::optional<std::size_t> service_line_;  // the service start's place in the batch file
   std::vector<QueryToolRun> runs_;           // in the order of the batch file
+  std::size_t steps_not_done_ = 0;           // for want of the batch file
 };
 
 }  // namespace

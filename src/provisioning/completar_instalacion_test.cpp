@@ -403,7 +403,31 @@ TEST_F(SequenceTest, ABatchFileThatCannotBeCreatedStillGivesOnePollAndTheWait) {
   EXPECT_EQ(StartedCommands(), std::vector<std::string>{kServiceStart});
   EXPECT_EQ(system_.slept,
             std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(12000)});
-  EXPECT_EQ(RecordLines("paso fallido: Crear RegSQL.BAT: "), 1u) << Record();
+  // One cause, one line, and one line for what it cost: the six script lines and their three
+  // copies, the service line, the two statements, the login scripts and their five lines, and the
+  // batch run.
+  EXPECT_EQ(RecordLines("paso fallido: "), 1u) << Record();
+  EXPECT_NE(Record().find("paso fallido: Crear RegSQL.BAT: "), std::string::npos) << Record();
+  EXPECT_TRUE(Record().ends_with(".\r\n  19 pasos no se hicieron por ello\r\n")) << Record();
+  ExpectFailureNotice("Ha fallado 1 paso. El detalle está en completar-instalacion.log.");
+  // Nothing that only the batch file would have used is written.
+  EXPECT_FALSE(fs::exists(program_ / "Temp.sql"));
+}
+
+// A batch that never started ran none of its lines: its start failed, and each line is counted
+// under that failure rather than reported as a log of its own that is missing.
+TEST_F(SequenceTest, ABatchThatDidNotStartIsOneCause) {
+  RegisterInstance();
+  processes_.on_start = [](const std::string& command_line) {
+    if (command_line != kServiceStart) throw std::runtime_error("No se puede ejecutar la orden.");
+  };
+  EXPECT_TRUE(RunDefaultSet());
+  EXPECT_EQ(RecordLines("paso fallido: "), 1u) << Record();
+  EXPECT_EQ(RecordLines("paso fallido: Ejecutar RegSQL.BAT: No se puede ejecutar la orden.\r\n"
+                        "  14 pasos no se hicieron por ello\r\n"),
+            1u)
+      << Record();
+  ExpectFailureNotice("Ha fallado 1 paso. El detalle está en completar-instalacion.log.");
 }
 
 TEST_F(SequenceTest, AnUnsafeCommandLineValueIsRefusedBeforeAnythingIsDone) {

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "platform/platform.h"
+
 namespace completar {
 
 bool TryStep(const std::function<void()>& step) noexcept {
@@ -19,7 +21,7 @@ bool TryStep(RunReport& report, std::string_view what, const std::function<void(
     return true;
   } catch (const std::exception& e) {
     try {
-      report.StepFailed(what, e.what());
+      report.StepFailed(what, ReadableFailure(e));
     } catch (...) {
       // Out of memory for the report: the step still counts as skipped.
     }

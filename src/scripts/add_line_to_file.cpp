@@ -62,10 +62,11 @@ std::optional<std::string> AddLineToFile(Ui& ui, const std::string& program_fold
     CopyWithFirstLine(ui, source_path, first_line, output_path);
     return std::nullopt;
   } catch (const std::exception& e) {
-    ui.ShowMessageBox(std::string("Ocurrió un error: ") + e.what(),
+    const std::string failure = ReadableFailure(e);
+    ui.ShowMessageBox("Ocurrió un error: " + failure,
                       MessageBoxStyle::kOk | MessageBoxStyle::kIconStop, "Error");
     RemoveOutput(output_path);
-    return e.what();
+    return failure;
   }
 }
 

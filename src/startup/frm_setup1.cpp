@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "common/bas_common.h"
 #include "common/paths.h"
+#include "platform/platform.h"
 #include "provisioning/run_ending.h"
 #include "startup/company_list.h"
 #include "startup/startup_arguments.h"
@@ -57,7 +58,7 @@ void frmSetup1::OpenRunRecord() {
         RunRecord(WithFinalSeparator(platform_.system.ProgramFolder()) + kRunRecordFileName);
     command_line = DescribeCommandLine(SplitQuietSwitch(platform_.system.ArgumentText()));
   } catch (const std::exception& e) {
-    command_line = std::string("no se puede leer: ") + e.what();
+    command_line = "no se puede leer: " + ReadableFailure(e);
   }
   report_.Note("== " + CurrentTimeText() + " completar-instalacion " + ProgramVersion() +
                ", línea de órdenes " + command_line);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/bas_common.h"
+#include "platform/platform.h"
 
 namespace completar {
 
@@ -15,7 +16,7 @@ std::string DescriptionOf(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const std::exception& e) {
-    return e.what();
+    return ReadableFailure(e);
   } catch (...) {
     return "Error desconocido.";
   }
