@@ -12,6 +12,7 @@
 #include "outcome/query_tool_log.h"
 #include "platform/platform.h"
 #include "provisioning/batch_file.h"
+#include "provisioning/batch_folders.h"
 #include "provisioning/batch_run.h"
 #include "provisioning/login_scripts.h"
 #include "provisioning/provisioning_step.h"
@@ -68,8 +69,12 @@ class MainStage {
     TryStep(report_, "Buscar la carpeta del programa",
             [&] { program_folder_ = context_.system.ProgramFolder(); });
 
-    TryStep(report_, "Crear RegSQL.BAT",
-            [&] { batch_.Create(instance_->tools_folder, context_.values.RutaApp); });
+    TryStep(report_, "Crear RegSQL.BAT", [&] {
+      const BatchFolders folders = ChooseBatchFolders(context_.system, program_folder_);
+      for (const std::string& note : folders.notes) report_.Note(note);
+      program_folder_in_batch_ = folders.program.in_batch;
+      batch_.Create(instance_->tools_folder, context_.values.RutaApp, folders.private_parent);
+    });
     if (TryStep(report_, "Escribir en RegSQL.BAT el arranque del servicio",
                 [&] { batch_.AddServiceLine(kInstanceName); })) {
       service_line_ = LastBatchLine();
@@ -155,8 +160,11 @@ class MainStage {
     }
   }
 
+  // The batch file names the script in the form that its code page can write; the record names
+  // it as it is.
   void StoredScriptLine(const std::string& script, const std::string& log_name) {
-    ScriptLine(InProgramFolder(script), log_name, InProgramFolder(script));
+    ScriptLine(program_folder_in_batch_ + kPathSeparator + script, log_name,
+               InProgramFolder(script));
   }
 
   // A copy of a stored script that first selects the database, and the line that runs it.
@@ -224,6 +232,7 @@ class MainStage {
   const std::optional<SqlInstance> instance_;
   WorkingValues working_;
   std::string program_folder_;
+  std::string program_folder_in_batch_;
   BatchFile batch_;
   std::optional<std::size_t> service_line_;  // the service start's place in the batch file
   std::vector<QueryToolRun> runs_;           // in the order of the batch file
