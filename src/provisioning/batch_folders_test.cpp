@@ -49,10 +49,14 @@ struct PlaceCase {
 
 class BatchFolderTest : public ::testing::Test {
  protected:
+  // A path in the test folder. The names are UTF-8, which a std::filesystem::path made from
+  // them would read in the ANSI code page on Windows.
+  std::string In(const std::string& name) const { return root_.path() + kPathSeparator + name; }
+
   std::string Filled(std::string text) const {
     for (std::size_t at; (at = text.find('@')) != std::string::npos;) {
       const std::size_t end = text.find('@', at + 1);
-      text.replace(at, end - at + 1, root_ / text.substr(at + 1, end - at - 1));
+      text.replace(at, end - at + 1, In(text.substr(at + 1, end - at - 1)));
     }
     return text;
   }
@@ -62,11 +66,10 @@ class BatchFolderTest : public ::testing::Test {
                        const std::vector<std::string>& made,
                        const std::map<std::string, std::string>& short_names = {}) const {
     FakeSystem system;
-    for (const std::string& folder : made) fs::create_directories(PathFromUtf8(root_ / folder));
-    system.temporary_folder = root_ / temporary;
-    system.program_folder = root_ / program;
-    for (const auto& [name, short_name] : short_names)
-      system.short_names[root_ / name] = short_name;
+    for (const std::string& folder : made) fs::create_directories(PathFromUtf8(In(folder)));
+    system.temporary_folder = In(temporary);
+    system.program_folder = In(program);
+    for (const auto& [name, short_name] : short_names) system.short_names[In(name)] = short_name;
     return system;
   }
 

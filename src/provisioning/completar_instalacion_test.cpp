@@ -412,7 +412,7 @@ TEST_F(SequenceTest, ABatchFileThatCannotBeCreatedStillGivesOnePollAndTheWait) {
 // is done.
 TEST_F(SequenceTest, APrivateFolderTheOemPageCannotNameMovesToTheProgramFolder) {
   RegisterInstance();
-  system_.temporary_folder = temporary_ / "Temp €";
+  system_.temporary_folder = temporary_.path() + kPathSeparator + "Temp €";
   fs::create_directory(PathFromUtf8(system_.temporary_folder));
   EXPECT_FALSE(RunDefaultSet()) << Record();
   EXPECT_EQ(batch_path_.parent_path().parent_path(), fs::path(program_.path()));
@@ -429,7 +429,7 @@ TEST_F(SequenceTest, APrivateFolderTheOemPageCannotNameMovesToTheProgramFolder) 
 // batch file, not in each line that names a script in it.
 TEST_F(SequenceTest, AProgramFolderTheOemPageCannotNameIsRefusedOnce) {
   RegisterInstance();
-  system_.program_folder = program_ / "Gestión €";
+  system_.program_folder = program_.path() + kPathSeparator + "Gestión €";
   fs::create_directory(PathFromUtf8(system_.program_folder));
   EXPECT_TRUE(RunDefaultSet());
   EXPECT_EQ(RecordLines("paso fallido: Crear RegSQL.BAT: La carpeta del programa «" +
