@@ -29,7 +29,7 @@ int Run(int argc, char** argv) {
   const std::string registry_path = RegistryFilePath(system);
   // What earlier runs of this account left behind when they were killed.
   RemoveAbandonedRegistryFiles(registry_path);
-  RemoveAbandonedPrivateFolders();
+  RemoveAbandonedPrivateFolders(system);
   PosixRegistry registry(registry_path);
   PosixProcesses processes;
   Platform platform{system, console, registry, processes};

@@ -26,7 +26,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return kExitNormal;
   }
   // What earlier runs of this account left behind when they were killed.
-  RemoveAbandonedPrivateFolders();
+  RemoveAbandonedPrivateFolders(system);
   Win32Registry registry;
   Win32Processes processes;
   Platform platform{system, ui, registry, processes};

@@ -241,7 +241,20 @@ class System {
   // wait for ever: on Windows a window station that is not visible (a service account's, session
   // 0). A question the system cannot answer counts as nobody.
   virtual bool WindowsCanBeSeen() = 0;
+  // The account's temporary folder, named by kTemporaryFolderVariable, where a run makes its
+  // private folder; it may not exist. POSIX: $TMPDIR when it is an absolute path, else /tmp;
+  // Windows: what GetTempPathW gives (TMP, TEMP, the profile folder). Without a final separator
+  // unless it is a root. Throws when the system cannot say.
+  virtual std::string TemporaryFolder() = 0;
+  // The short (8.3) form of an existing path: each name replaced by the short one that its
+  // volume keeps beside it, where it keeps one. Nothing when the path cannot be found; POSIX,
+  // which has no short names, never gives one.
+  virtual std::optional<std::string> ShortPathName(const std::string& path) = 0;
 };
+
+// The environment variable that names the account's temporary folder: TEMP on Windows, TMPDIR
+// on POSIX.
+extern const char kTemporaryFolderVariable[];
 
 // Everything the core needs from the operating system, owned by main.
 struct Platform {
@@ -328,10 +341,11 @@ void ResizeOpenFile(std::FILE* file, std::uintmax_t size);
 // A folder of this run that no other account can enter, for the files that hold passwords.
 class PrivateFolder {
  public:
-  // POSIX: a new folder (mkdtemp, mode 0700) in $TMPDIR or /tmp. Windows: a new folder in the
-  // temporary folder of this account, with a DACL for the owner, Administrators and SYSTEM.
-  // Throws std::system_error naming the call.
-  PrivateFolder();
+  // A new folder in `parent` (the account's temporary folder, or where that cannot serve, the
+  // program's folder). POSIX: mkdtemp, mode 0700, in a parent that nobody else can rename
+  // entries of. Windows: a DACL for the owner, Administrators and SYSTEM. Throws
+  // std::system_error naming the call.
+  explicit PrivateFolder(const std::string& parent);
   // Removes the folder with everything in it.
   ~PrivateFolder();
   PrivateFolder(const PrivateFolder&) = delete;
@@ -351,10 +365,13 @@ class PrivateFolder {
 };
 
 // Removes, with all they hold, the private folders that earlier runs of this account left
-// behind in the place where PrivateFolder makes them (a run that was killed): those that no
-// running process holds. Never another account's folder, nor one in use. For the start of a
-// run; a folder that cannot be removed is left as it is.
-void RemoveAbandonedPrivateFolders() noexcept;
+// behind in `parent` (a run that was killed): those that no running process holds. Never
+// another account's folder, nor one in use. A folder that cannot be removed is left as it is.
+void RemoveAbandonedPrivateFolders(const std::string& parent) noexcept;
+
+// The same, for the start of a run, in both places where a run makes its private folder: the
+// account's temporary folder and the program's folder.
+void RemoveAbandonedPrivateFolders(System& system) noexcept;
 
 // ---- Errors -------------------------------------------------------------------------------------
 

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -22,13 +21,6 @@ struct PrivateFolder::InUseMark {
 namespace {
 
 constexpr char kNamePrefix[] = "completar-instalacion.";
-
-std::string ParentFolder() {
-  const char* tmpdir = std::getenv("TMPDIR");
-  std::string parent = tmpdir != nullptr && tmpdir[0] == '/' ? tmpdir : "/tmp";
-  while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
-  return parent;
-}
 
 // Another account could move the new folder away and put its own in its place, unless the
 // folder above belongs to root or to this account and nobody else may rename its entries
@@ -70,8 +62,7 @@ std::optional<UniqueFd> HoldFolder(const std::string& path) {
 
 }  // namespace
 
-PrivateFolder::PrivateFolder() {
-  const std::string parent = ParentFolder();
+PrivateFolder::PrivateFolder(const std::string& parent) {
   CheckParent(parent);
   // Another run's clean-up can only take a folder in the moment before it is locked; then the
   // next one is made.
@@ -90,9 +81,8 @@ PrivateFolder::~PrivateFolder() {
   std::filesystem::remove_all(PathFromUtf8(path_), ignored);
 }
 
-void RemoveAbandonedPrivateFolders() noexcept {
+void RemoveAbandonedPrivateFolders(const std::string& parent) noexcept {
   try {
-    const std::string parent = ParentFolder();
     CheckParent(parent);  // where others could swap a folder for one of theirs, nothing is removed
     RemoveAbandoned(parent, kNamePrefix, Leftover::kFolder);
   } catch (...) {

@@ -2,7 +2,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -16,12 +15,9 @@ using testing::TempFolder;
 using testing::WriteFileBytes;
 namespace fs = std::filesystem;
 
-// Private folders are made in $TMPDIR, here the test's own folder.
+// Private folders are made in the test's own folder.
 class AbandonedPrivateFolders : public ::testing::Test {
  protected:
-  AbandonedPrivateFolders() { ::setenv("TMPDIR", temp_.path().c_str(), 1); }
-  ~AbandonedPrivateFolders() override { ::unsetenv("TMPDIR"); }
-
   // A run in a child process that makes its private folder, with a file in it, and ends
   // without removing it, as SIGKILL ends a run: at EndRun. Returns the folder.
   std::string StartRun() {
@@ -32,7 +28,7 @@ class AbandonedPrivateFolders : public ::testing::Test {
     child_ = ::fork();
     if (child_ == 0) {
       ::close(go_on[1]);
-      auto* folder = new PrivateFolder();  // never destroyed: nothing of it is removed
+      auto* folder = new PrivateFolder(temp_.path());  // never destroyed: nothing of it is removed
       WriteFileBytes(folder->path() + "/RegSQL.BAT", "clave");
       const std::string path = folder->path() + "\n";
       if (::write(path_pipe[1], path.data(), path.size()) < 0) ::_exit(1);
@@ -68,15 +64,15 @@ TEST_F(AbandonedPrivateFolders, OnlyTheFoldersOfRunsThatHaveEndedGo) {
   ASSERT_TRUE(fs::exists(killed + "/RegSQL.BAT"));
   ASSERT_TRUE(fs::exists(running + "/RegSQL.BAT"));
   // And one of this process, which holds it as the batch run would.
-  const PrivateFolder own;
+  const PrivateFolder own(temp_.path());
 
-  RemoveAbandonedPrivateFolders();
+  RemoveAbandonedPrivateFolders(temp_.path());
   EXPECT_FALSE(fs::exists(killed));
   EXPECT_TRUE(fs::exists(running + "/RegSQL.BAT"));
   EXPECT_TRUE(fs::exists(own.path()));
 
   EndRun();
-  RemoveAbandonedPrivateFolders();
+  RemoveAbandonedPrivateFolders(temp_.path());
   EXPECT_FALSE(fs::exists(running));
   EXPECT_TRUE(fs::exists(own.path()));
 }
@@ -90,7 +86,7 @@ TEST_F(AbandonedPrivateFolders, WhatIsNotAFolderOfOursStays) {
   fs::create_directory(temp_ / "completar-instalacion.toolong1");
   fs::create_directory(temp_ / "completar-instalacion.abc");
   WriteFileBytes(temp_ / "completar-instalacion.File01", "keep");
-  RemoveAbandonedPrivateFolders();
+  RemoveAbandonedPrivateFolders(temp_.path());
   for (const char* name :
        {"completar-instalacion.Link01", "completar-instalacion.toolong1",
         "completar-instalacion.abc", "completar-instalacion.File01", "elsewhere/keep"}) {
@@ -104,7 +100,7 @@ TEST_F(AbandonedPrivateFolders, AnotherAccountsFolderStays) {
   const std::string folder = temp_ / "completar-instalacion.Other1";
   fs::create_directory(folder);
   ASSERT_EQ(::chown(folder.c_str(), 1234, 1234), 0);
-  RemoveAbandonedPrivateFolders();
+  RemoveAbandonedPrivateFolders(temp_.path());
   EXPECT_TRUE(fs::exists(folder));
 }
 

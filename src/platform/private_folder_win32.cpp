@@ -22,12 +22,11 @@ constexpr wchar_t kNamePrefix[] = L"completar-instalacion.";
 // ends ("Finalizar tarea" too); while it is open, nobody can open it or remove the folder.
 constexpr wchar_t kInUseName[] = L"\\en-uso";
 
-// With its final separator.
-std::wstring TemporaryFolder() {
-  wchar_t temporary[MAX_PATH + 1];
-  const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
-  if (length == 0 || length > MAX_PATH) throw LastWin32Error("averiguar la carpeta temporal");
-  return std::wstring(temporary, length);
+// The folder with its final separator, to which names are appended.
+std::wstring FolderPrefixOf(const std::string& folder) {
+  std::wstring prefix = Utf8ToUtf16(folder);
+  if (prefix.empty() || prefix.back() != L'\\') prefix += L'\\';
+  return prefix;
 }
 
 // The in-use file of a new folder; nothing when a clean-up of another run removed the folder
@@ -64,17 +63,16 @@ bool IsPrivateFolderName(const std::wstring& name) {
   return !rest.empty() && rest.find_first_not_of(L"0123456789.") == std::wstring::npos;
 }
 
-std::vector<std::wstring> FoldersLikeOurs(const std::wstring& temporary) {
+std::vector<std::wstring> FoldersLikeOurs(const std::wstring& parent) {
   std::vector<std::wstring> folders;
   WIN32_FIND_DATAW found{};
-  const HANDLE search =
-      FindFirstFileW((temporary + kNamePrefix + L"*").c_str(), &found);
+  const HANDLE search = FindFirstFileW((parent + kNamePrefix + L"*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return folders;
   do {
     const bool plain_folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
                               (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
     if (plain_folder && IsPrivateFolderName(found.cFileName)) {
-      folders.push_back(temporary + found.cFileName);
+      folders.push_back(parent + found.cFileName);
     }
   } while (FindNextFileW(search, &found));
   FindClose(search);
@@ -83,15 +81,16 @@ std::vector<std::wstring> FoldersLikeOurs(const std::wstring& temporary) {
 
 }  // namespace
 
-PrivateFolder::PrivateFolder() {
-  const std::wstring temporary = TemporaryFolder();
+PrivateFolder::PrivateFolder(const std::string& parent) {
+  const std::wstring parent_prefix = FolderPrefixOf(parent);
   const auto descriptor = OwnerOnlySecurityDescriptor();
   SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor.get(), FALSE};
   // A name that exists already (a folder, a file or a link planted there) is never used, nor a
   // folder that another run's clean-up took before it was held.
   for (unsigned attempt = 0;; ++attempt) {
-    const std::wstring folder = temporary + kNamePrefix + std::to_wstring(GetCurrentProcessId()) +
-                                L"." + std::to_wstring(GetTickCount64() + attempt);
+    const std::wstring folder = parent_prefix + kNamePrefix +
+                                std::to_wstring(GetCurrentProcessId()) + L"." +
+                                std::to_wstring(GetTickCount64() + attempt);
     if (CreateDirectoryW(folder.c_str(), &attributes)) {
       if (UniqueHandle in_use = HoldFolder(folder)) {
         path_ = Utf16ToUtf8(folder);
@@ -111,9 +110,9 @@ PrivateFolder::~PrivateFolder() {
   std::filesystem::remove_all(PathFromUtf8(path_), ignored);
 }
 
-void RemoveAbandonedPrivateFolders() noexcept {
+void RemoveAbandonedPrivateFolders(const std::string& parent) noexcept {
   try {
-    for (const std::wstring& folder : FoldersLikeOurs(TemporaryFolder())) {
+    for (const std::wstring& folder : FoldersLikeOurs(FolderPrefixOf(parent))) {
       if (!IsAbandoned(folder)) continue;
       std::error_code ignored;
       std::filesystem::remove_all(std::filesystem::path(folder), ignored);

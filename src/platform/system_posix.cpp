@@ -13,6 +13,7 @@
 namespace completar {
 
 const char kPathSeparator = '/';
+const char kTemporaryFolderVariable[] = "TMPDIR";
 
 PosixSystem::PosixSystem(int argc, char** argv) {
   // The argument text is the arguments joined with single blanks.
@@ -53,5 +54,14 @@ void PosixSystem::Sleep(std::chrono::milliseconds duration) {
 // answered from $COMPLETAR_ON_ERROR (Abort unless told otherwise) and its lines go to standard
 // error, which a service's journal keeps. Nothing of it needs turning off.
 bool PosixSystem::WindowsCanBeSeen() { return true; }
+
+std::string PosixSystem::TemporaryFolder() {
+  const char* tmpdir = std::getenv(kTemporaryFolderVariable);
+  std::string folder = tmpdir != nullptr && tmpdir[0] == '/' ? tmpdir : "/tmp";
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+std::optional<std::string> PosixSystem::ShortPathName(const std::string&) { return std::nullopt; }
 
 }  // namespace completar

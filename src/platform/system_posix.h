@@ -13,6 +13,8 @@ class PosixSystem final : public System {
   std::optional<std::string> EnvironmentVariable(const std::string& name) override;
   void Sleep(std::chrono::milliseconds duration) override;
   bool WindowsCanBeSeen() override;
+  std::string TemporaryFolder() override;
+  std::optional<std::string> ShortPathName(const std::string& path) override;
 
  private:
   std::string argument_text_;

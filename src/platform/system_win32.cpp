@@ -12,6 +12,7 @@
 namespace completar {
 
 const char kPathSeparator = '\\';
+const char kTemporaryFolderVariable[] = "TEMP";
 
 namespace {
 
@@ -93,6 +94,30 @@ bool Win32System::WindowsCanBeSeen() {
     return false;
   }
   return (flags.dwFlags & WSF_VISIBLE) != 0;
+}
+
+std::string Win32System::TemporaryFolder() {
+  wchar_t temporary[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
+  if (length == 0 || length > MAX_PATH) throw LastWin32Error("averiguar la carpeta temporal");
+  std::wstring folder(temporary, length);
+  if (folder.size() > 3 && folder.back() == L'\\') folder.pop_back();  // "C:\" keeps its own
+  return Utf16ToUtf8(folder);
+}
+
+std::optional<std::string> Win32System::ShortPathName(const std::string& path) {
+  const std::wstring long_path = Utf8ToUtf16(path);
+  std::wstring short_path(long_path.size() + 1, L'\0');
+  for (;;) {
+    const DWORD length = GetShortPathNameW(long_path.c_str(), short_path.data(),
+                                           static_cast<DWORD>(short_path.size()));
+    if (length == 0) return std::nullopt;
+    if (length < short_path.size()) {
+      short_path.resize(length);
+      return Utf16ToUtf8(short_path);
+    }
+    short_path.resize(length);  // the size that the short form needs, its NUL included
+  }
 }
 
 }  // namespace completar

@@ -15,6 +15,8 @@ class Win32System final : public System {
   std::optional<std::string> EnvironmentVariable(const std::string& name) override;
   void Sleep(std::chrono::milliseconds duration) override;
   bool WindowsCanBeSeen() override;
+  std::string TemporaryFolder() override;
+  std::optional<std::string> ShortPathName(const std::string& path) override;
 };
 
 // What follows the program's name in a Windows command line, and the blanks after it. The name

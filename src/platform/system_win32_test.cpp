@@ -5,10 +5,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
+#include "fakes/temp_folder.h"
 #include "platform/platform.h"
+#include "platform/utf16_win32.h"
 
 namespace completar {
 namespace {
@@ -74,6 +77,26 @@ TEST(Win32SystemTest, ReadsTheRunningProgramsEnvironment) {
   EXPECT_EQ(system.EnvironmentVariable("COMPLETAR_TEST_VALUE"), "");
   SetEnvironmentVariableW(L"COMPLETAR_TEST_VALUE", nullptr);
   EXPECT_EQ(system.EnvironmentVariable("COMPLETAR_TEST_VALUE"), std::nullopt);
+}
+
+// The temporary folder is the one that GetTempPathW reads from TMP, without its final
+// separator. A short name reaches the same folder as the long one; a missing path has none.
+TEST(Win32SystemTest, TemporaryFolderAndShortNames) {
+  Win32System system;
+  const testing::TempFolder root;
+  const std::string folder = root.path() + "\\Carpeta temporal \u0152dipo";
+  ASSERT_TRUE(std::filesystem::create_directory(PathFromUtf8(folder)));
+  const std::optional<std::string> tmp = system.EnvironmentVariable("TMP");
+  SetEnvironmentVariableW(L"TMP", Utf8ToUtf16(folder + "\\").c_str());
+  const std::string temporary = system.TemporaryFolder();
+  SetEnvironmentVariableW(L"TMP", tmp ? Utf8ToUtf16(*tmp).c_str() : nullptr);
+  EXPECT_EQ(temporary, folder);
+
+  const std::optional<std::string> short_name = system.ShortPathName(folder);
+  ASSERT_TRUE(short_name.has_value());
+  std::ofstream(PathFromUtf8(folder + "\\mark")) << "x";
+  EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(*short_name + "\\mark"))) << *short_name;
+  EXPECT_EQ(system.ShortPathName(root / "missing"), std::nullopt);
 }
 
 // The interactive window station is visible; one of the program's own making, like a

@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "common/paths.h"
+#include "outcome/run_report.h"
 #include "platform/platform.h"
 #include "provisioning/run_ending.h"
 
@@ -35,7 +36,8 @@ std::string FolderPrefix(std::string_view folder) {
   return WithFinalSeparator(unquoted);
 }
 
-void BatchFile::Create(const std::string& tools_folder, const std::string& working_folder) {
+void BatchFile::Create(const std::string& tools_folder, const std::string& working_folder,
+                       const FolderInBatch& private_parent) {
   output_folder_ = FolderPrefix(tools_folder);
   if (!FolderTakesFiles(output_folder_)) {
     output_folder_ = FolderPrefix(working_folder);
@@ -43,8 +45,10 @@ void BatchFile::Create(const std::string& tools_folder, const std::string& worki
       throw std::runtime_error("No se pueden crear archivos en " + output_folder_ + ".");
     }
   }
-  private_folder_.emplace();
-  secrets_folder_ = WithFinalSeparator(private_folder_->path());
+  private_folder_.emplace(private_parent.path);
+  // Its own name is the program's, which every code page holds.
+  secrets_folder_ = WithFinalSeparator(WithFinalSeparator(private_parent.in_batch) +
+                                       std::string(FileNameOf(private_folder_->path())));
   AddSecretFile(private_folder_->path());
   AddSecretFile(path());
   file_.emplace(path(), WriteMode::kTruncate, FileAccess::kOwnerOnly);

@@ -12,6 +12,7 @@
 
 #include "common/ansi_text_file.h"
 #include "platform/platform.h"
+#include "provisioning/batch_folders.h"
 #include "provisioning/batch_lines.h"
 
 namespace completar {
@@ -26,15 +27,17 @@ class BatchFile {
  public:
   // Settles the output folder: the tools folder when files can be created there, otherwise the
   // working folder. Then creates the batch file, readable by its owner only, in a new private
-  // folder, which the login scripts share: they hold passwords, and the output folder may be
-  // one that other accounts can write to. Throws when neither place takes files, or the private
-  // folder or the file cannot be created.
-  void Create(const std::string& tools_folder, const std::string& working_folder);
+  // folder in `private_parent`, which the login scripts share: they hold passwords, and the
+  // output folder may be one that other accounts can write to. Throws when neither place takes
+  // files, or the private folder or the file cannot be created.
+  void Create(const std::string& tools_folder, const std::string& working_folder,
+              const FolderInBatch& private_parent);
 
   // The folder to which the names of the logs' published copies are appended.
   const std::string& output_folder() const { return output_folder_; }
-  // The private folder, with its final separator, to which the names of the batch file, the
-  // login scripts and the logs are appended. Throws when it was not created.
+  // The private folder as the batch file names it, with its final separator, to which the names
+  // of the batch file, the login scripts and the logs are appended. Throws when it was not
+  // created.
   const std::string& secrets_folder() const;
   std::string path() const { return secrets_folder_ + kBatchFileName; }
   // True once this run has created the file: an older RegSQL.BAT is never started instead.

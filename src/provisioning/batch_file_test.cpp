@@ -28,14 +28,14 @@ TEST(FolderPrefix, AddsOneSeparatorAndDropsQuotes) {
 // Logs go to the tools folder; the batch file, which holds passwords, to a private folder of
 // the run, which goes with it.
 TEST(BatchFile, LogsGoToTheToolsFolderAndTheBatchFileToAPrivateFolder) {
-  TempFolder tools, app;
+  TempFolder tools, app, temporary;
   for (const std::string& path_tools : {tools.path(), tools.path() + kSep}) {
     BatchFile batch;
-    batch.Create(path_tools, app.path());
+    batch.Create(path_tools, app.path(), {temporary.path(), temporary.path()});
     EXPECT_EQ(batch.output_folder(), tools.path() + kSep);
     EXPECT_EQ(batch.path(), batch.secrets_folder() + "RegSQL.BAT");
     const auto secrets = PathFromUtf8(batch.secrets_folder()).parent_path();
-    EXPECT_NE(secrets, PathFromUtf8(tools.path()));
+    EXPECT_EQ(secrets.parent_path(), PathFromUtf8(temporary.path()));
     EXPECT_TRUE(std::filesystem::is_regular_file(PathFromUtf8(batch.path())));
     if (kPathSeparator == '/') {
       EXPECT_EQ(std::filesystem::status(secrets).permissions() & std::filesystem::perms::all,
@@ -56,7 +56,7 @@ TEST(BatchFile, LogsGoToTheWorkingFolderWhenTheToolsFolderTakesNoFiles) {
   WriteFileBytes(file_as_folder, "x");
   for (const std::string& path_tools : {app / "missing", file_as_folder, std::string()}) {
     BatchFile batch;
-    batch.Create(path_tools, app.path());
+    batch.Create(path_tools, app.path(), {app.path(), app.path()});
     EXPECT_EQ(batch.output_folder(), app.path() + kSep);
     EXPECT_FALSE(std::filesystem::exists(app / "RegSQL.BAT"));
   }
@@ -65,7 +65,7 @@ TEST(BatchFile, LogsGoToTheWorkingFolderWhenTheToolsFolderTakesNoFiles) {
 TEST(BatchFile, ThatCannotBeCreatedAnywhereFailsEveryLaterStep) {
   TempFolder app;
   BatchFile batch;
-  EXPECT_ANY_THROW(batch.Create(app / "missing", app / "missing too"));
+  EXPECT_ANY_THROW(batch.Create(app / "missing", app / "missing too", {app.path(), app.path()}));
   // Logs still go to the working folder.
   EXPECT_EQ(batch.output_folder(), (app / "missing too") + kSep);
   EXPECT_FALSE(batch.created());
@@ -79,7 +79,7 @@ TEST(BatchFile, WritesEachRecordWithCrLfInTheOemCodePageForItsOwnerOnly) {
   TempFolder tools;
   WriteFileBytes(tools / "RegSQL.BAT", "an older file\r\n");
   BatchFile batch;
-  batch.Create(tools.path(), tools.path());
+  batch.Create(tools.path(), tools.path(), {tools.path(), tools.path()});
   const QueryToolLogin login{"srv", "Año", "x"};
   batch.AddServiceLine(kInstanceName);
   batch.AddScriptLine(login, "in.sql", "out.Log");

@@ -16,7 +16,7 @@ namespace {
 TEST(Win32BatchFileTest, TheBatchFileCannotBeReplacedWhileItRuns) {
   const testing::TempFolder folder;
   BatchFile batch;
-  batch.Create(folder.path(), folder.path());
+  batch.Create(folder.path(), folder.path(), {folder.path(), folder.path()});
   batch.AddServiceLine("DIDEVUR");
   batch.Finish();
   const std::wstring path = Utf8ToUtf16(batch.path());

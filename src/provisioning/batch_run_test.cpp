@@ -35,7 +35,7 @@ class BatchRunTest : public ::testing::Test {
 
 TEST_F(BatchRunTest, PollsUntilTheBatchEndsWithTheAlternatingMark) {
   BatchFile batch;
-  batch.Create(folder_.path(), folder_.path());
+  batch.Create(folder_.path(), folder_.path(), {folder_.path(), folder_.path()});
   batch.AddServiceLine(kInstanceName);
   processes_.polls_while_running = 4;
   EXPECT_TRUE(RunBatchFile(batch, processes_, ui_, window_, report_));
@@ -53,7 +53,7 @@ TEST_F(BatchRunTest, PollsUntilTheBatchEndsWithTheAlternatingMark) {
 
 TEST_F(BatchRunTest, ABatchThatEndsAtOnceGivesOneFullPoll) {
   BatchFile batch;
-  batch.Create(folder_.path(), folder_.path());
+  batch.Create(folder_.path(), folder_.path(), {folder_.path(), folder_.path()});
   RunBatchFile(batch, processes_, ui_, window_, report_);
   EXPECT_EQ(ActivityTexts(), std::vector<std::string>{kPreparingText});
   EXPECT_TRUE(processes_.runs[0].waits.empty());
@@ -61,9 +61,10 @@ TEST_F(BatchRunTest, ABatchThatEndsAtOnceGivesOneFullPoll) {
 
 TEST_F(BatchRunTest, WithoutABatchFileOrAStartTheWaitEndsAfterOnePass) {
   BatchFile not_created;
-  EXPECT_ANY_THROW(not_created.Create(folder_ / "missing", folder_ / "missing"));
+  EXPECT_ANY_THROW(not_created.Create(folder_ / "missing", folder_ / "missing",
+                                      {folder_.path(), folder_.path()}));
   BatchFile created;
-  created.Create(folder_.path(), folder_.path());
+  created.Create(folder_.path(), folder_.path(), {folder_.path(), folder_.path()});
   FakeProcesses failing;
   failing.fail_starts = true;
 
@@ -82,7 +83,7 @@ TEST_F(BatchRunTest, WithoutABatchFileOrAStartTheWaitEndsAfterOnePass) {
 // A console closed half-way (Windows) or a signal (POSIX) ends the batch before its last line.
 TEST_F(BatchRunTest, ABatchEndedFromOutsideIsAFailure) {
   BatchFile batch;
-  batch.Create(folder_.path(), folder_.path());
+  batch.Create(folder_.path(), folder_.path(), {folder_.path(), folder_.path()});
   processes_.polls_while_running = 2;
   processes_.end_abnormally = true;
   RunBatchFile(batch, processes_, ui_, window_, report_);

@@ -14,6 +14,7 @@
 #include "outcome/query_tool_log.h"
 #include "platform/platform.h"
 #include "provisioning/batch_file.h"
+#include "provisioning/batch_folders.h"
 #include "provisioning/batch_run.h"
 #include "provisioning/login_scripts.h"
 #include "provisioning/provisioning_step.h"
@@ -70,8 +71,12 @@ class MainStage {
     TryStep(report_, "Buscar la carpeta del programa",
             [&] { program_folder_ = context_.system.ProgramFolder(); });
 
-    TryStep(report_, "Crear RegSQL.BAT",
-            [&] { batch_.Create(instance_->tools_folder, context_.values.RutaApp); });
+    TryStep(report_, "Crear RegSQL.BAT", [&] {
+      const BatchFolders folders = ChooseBatchFolders(context_.system, program_folder_);
+      for (const std::string& note : folders.notes) report_.Note(note);
+      program_folder_in_batch_ = folders.program.in_batch;
+      batch_.Create(instance_->tools_folder, context_.values.RutaApp, folders.private_parent);
+    });
     if (BatchStep("Escribir en RegSQL.BAT el arranque del servicio",
                   [&] { batch_.AddServiceLine(kInstanceName); })) {
       service_line_ = LastBatchLine();
@@ -164,11 +169,12 @@ class MainStage {
 
   void ScriptLine(ScriptFolder folder, const std::string& script, const std::string& log_name) {
     BatchStep("Escribir en RegSQL.BAT la línea de " + script, [&] {
-      // The record names a login script, not its path: the private folder is gone after the run.
-      const std::string input_path = folder == ScriptFolder::kProgram
-                                         ? InProgramFolder(script)
-                                         : batch_.secrets_folder() + script;
-      QueryToolRun run{folder == ScriptFolder::kProgram ? input_path : script,
+      // The batch file names a stored script in the form its code page can write, the record
+      // as it is; a login script is recorded by its name: the private folder goes after the run.
+      const bool stored = folder == ScriptFolder::kProgram;
+      const std::string input_path = stored ? program_folder_in_batch_ + kPathSeparator + script
+                                            : batch_.secrets_folder() + script;
+      QueryToolRun run{stored ? InProgramFolder(script) : script,
                        batch_.secrets_folder() + log_name, batch_.output_folder() + log_name};
       batch_.AddScriptLine(working_.login, input_path, run.log);
       run.batch_line = LastBatchLine();
@@ -245,6 +251,7 @@ class MainStage {
   const std::optional<SqlInstance> instance_;
   WorkingValues working_;
   std::string program_folder_;
+  std::string program_folder_in_batch_;
   BatchFile batch_;
   std::optional<std::size_t> service_line_;  // the service start's place in the batch file
   std::vector<QueryToolRun> runs_;           // in the order of the batch file

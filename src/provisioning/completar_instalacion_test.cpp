@@ -56,6 +56,7 @@ class SequenceTest : public ::testing::Test {
  protected:
   SequenceTest() {
     system_.program_folder = program_.path();
+    system_.temporary_folder = temporary_.path();
     system_.computer_name = "PC01";
     for (const char* script : kStoredScripts) WriteFileBytes(program_ / script, "-- stored\r\n");
     // What the batch run would see: the file started and the login scripts beside it.
@@ -161,7 +162,7 @@ class SequenceTest : public ::testing::Test {
            RegistryValue{kRegSz, std::string("2") + '\0'};
   }
 
-  TempFolder program_, tools_;
+  TempFolder program_, tools_, temporary_;
   FakeSystem system_;
   FakeUi ui_;
   FakeProcesses processes_;
@@ -196,7 +197,7 @@ TEST_F(SequenceTest, DefaultSetWritesRunsAndRemovesTheBatchFile) {
   EXPECT_EQ(StartedCommands().size(), 2u);
   EXPECT_EQ(batch_path_.filename(), "RegSQL.BAT");
   const fs::path secrets = batch_path_.parent_path();
-  EXPECT_NE(secrets, fs::path(tools_.path()));
+  EXPECT_EQ(secrets.parent_path(), fs::path(temporary_.path()));
   EXPECT_EQ(LineCount(batch_started_), 17);
   EXPECT_NE(batch_started_.find("SQLcmd.EXE  -S PC01\\DIDEVUR -U sa  -P Xuts3813 -i "),
             std::string::npos);
@@ -428,6 +429,39 @@ TEST_F(SequenceTest, ABatchThatDidNotStartIsOneCause) {
             1u)
       << Record();
   ExpectFailureNotice("Ha fallado 1 paso. El detalle está en completar-instalacion.log.");
+}
+
+// A temporary folder that the batch file's code page cannot name, and that has no short name:
+// the private folder goes to the program's folder, which the record says once, and the whole job
+// is done.
+TEST_F(SequenceTest, APrivateFolderTheOemPageCannotNameMovesToTheProgramFolder) {
+  RegisterInstance();
+  system_.temporary_folder = temporary_.path() + kPathSeparator + "Temp €";
+  fs::create_directory(PathFromUtf8(system_.temporary_folder));
+  EXPECT_FALSE(RunDefaultSet()) << Record();
+  EXPECT_EQ(batch_path_.parent_path().parent_path(), fs::path(program_.path()));
+  EXPECT_EQ(RecordLines(": correcta\r\n"), 14u) << Record();
+  EXPECT_EQ(RecordLines("  la carpeta privada de la ejecución está en la carpeta del programa «" +
+                        program_.path() + "»: la carpeta temporal «" + system_.temporary_folder +
+                        "» (variable " + kTemporaryFolderVariable + ") contiene «€», "),
+            1u)
+      << Record();
+  EXPECT_FALSE(fs::exists(batch_path_.parent_path()));
+}
+
+// A program folder that the batch file cannot name is refused once, in the step that creates the
+// batch file, not in each line that names a script in it.
+TEST_F(SequenceTest, AProgramFolderTheOemPageCannotNameIsRefusedOnce) {
+  RegisterInstance();
+  system_.program_folder = program_.path() + kPathSeparator + "Gestión €";
+  fs::create_directory(PathFromUtf8(system_.program_folder));
+  EXPECT_TRUE(RunDefaultSet());
+  EXPECT_EQ(RecordLines("paso fallido: Crear RegSQL.BAT: La carpeta del programa «" +
+                        system_.program_folder + "» contiene «€», "),
+            1u)
+      << Record();
+  EXPECT_EQ(RecordLines("página de códigos OEM"), 1u) << Record();
+  EXPECT_EQ(StartedCommands(), std::vector<std::string>{kServiceStart});
 }
 
 TEST_F(SequenceTest, AnUnsafeCommandLineValueIsRefusedBeforeAnythingIsDone) {

@@ -3,7 +3,8 @@
 //   dialog_presser [--title TITLE] [--text TEXT]... [--not-text TEXT]... [--owner CLASS]
 //                  [--exit-status N]
 //                  [--raw] [--no-window] [--answering CLASS] [--hidden-station]
-//                  [--warning TEXT [--place FILE]] [--ends-within MS] [BUTTON...]
+//                  [--warning TEXT [--place FILE]] [--ends-within MS] [--env NAME=VALUE]...
+//                  [BUTTON...]
 //                  (--process ID | -- PROGRAM [ARGUMENT...])
 //
 // Presses one BUTTON (ok, cancel, abort, retry, ignore, yes, no) on each message box titled
@@ -27,7 +28,9 @@
 // window's screen rectangle (left top right bottom) to FILE. With --ends-within the program must
 // end by itself within MS milliseconds of that warning (of its start, without --warning), and
 // leave no window behind. With --hidden-station PROGRAM starts on a window station of its own,
-// which is not visible, as a service's is: nothing it shows can be seen or answered.
+// which is not visible, as a service's is: nothing it shows can be seen or answered. Each --env
+// sets a variable of PROGRAM's environment: Wine gives its processes TEMP and TMP from the
+// prefix's registry, whatever the Unix environment says.
 #include <windows.h>
 
 #include <chrono>
@@ -66,6 +69,7 @@ struct Options {
   std::string warning;
   std::string place_file;
   std::optional<std::chrono::milliseconds> ends_within;
+  std::vector<std::string> environment;  // NAME=VALUE
 };
 
 // Thrown on the first thing that is not as described; main reports it.
@@ -120,6 +124,8 @@ Options ParseOptions(int argc, char** argv) {
       options.place_file = argv[++i];
     } else if (argument == "--ends-within" && has_value) {
       options.ends_within = std::chrono::milliseconds(std::stoul(argv[++i]));
+    } else if (argument == "--env" && has_value) {
+      options.environment.push_back(argv[++i]);
     } else if (argument == "--") {
       for (int j = i + 1; j < argc; ++j) {
         if (j > i + 1) options.program_command_line += ' ';
@@ -450,6 +456,12 @@ int main(int argc, char** argv) {
   Options options;
   try {
     options = ParseOptions(argc, argv);
+    for (const std::string& assignment : options.environment) {
+      const std::size_t equals = assignment.find('=');
+      if (equals == std::string::npos) Fail("--env without NAME=VALUE: " + assignment);
+      SetEnvironmentVariableA(assignment.substr(0, equals).c_str(),
+                              assignment.substr(equals + 1).c_str());
+    }
     Run(options);
     return 0;
   } catch (const Failure& failure) {

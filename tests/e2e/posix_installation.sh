@@ -32,12 +32,13 @@ new_installation() {
 }
 
 # run ARGUMENT...: the program in its folder, no terminal; status in $status (124 when it was
-# still running after $RUN_LIMIT seconds, 300 unless set)
+# still running after $RUN_LIMIT seconds, 300 unless set). Its temporary folder ($TMPDIR) is
+# $TEMPORARY_FOLDER, the work folder unless set.
 run() {
   status=0
   (cd "$work/app" && PATH="$work/bin:$PATH" COMPLETAR_WAIT_MS=0 \
     STAND_IN_SQLCMD_RECORD="$work/record.txt" STAND_IN_SQLCMD_CAPTURE="$work/captured.bat" \
-    STAND_IN_SQLCMD_INPUTS="$work/inputs" TMPDIR="$work" timeout "${RUN_LIMIT:-300}" \
+    STAND_IN_SQLCMD_INPUTS="$work/inputs" TMPDIR="${TEMPORARY_FOLDER:-$work}" timeout "${RUN_LIMIT:-300}" \
     ./completar-instalacion "$@" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
 }
 

@@ -18,6 +18,10 @@
 # | /dev/zero)                                    |                                               |
 # | tools folder a regular file, or missing       | batch file, logs and login scripts go to the  |
 # |                                               | working folder                                |
+# | temporary folder ($TMPDIR) missing, or with a  | a missing one is made where its parent is;    |
+# | character that code page 850 lacks            | otherwise the private folder goes to the      |
+# |                                               | program's folder; the whole job is done and   |
+# |                                               | the record says where it went                 |
 # | query tool missing from PATH                  | each of its lines reported, the next one runs;|
 # |                                               | normal end, batch file and login scripts gone |
 # | query tool that never ends                    | the program keeps waiting                     |
@@ -146,6 +150,29 @@ for tools in file missing; do
   expect_contains "$work/inputs/user5.sql" "CREATE LOGIN [Vuvuduza]"
   expect_absent "$work/missing" "$work/app/RegSQL.BAT" "$work/app"/user?.sql
 done
+
+# The temporary folder cannot serve as it is: TMPDIR, the folder that holds the private folder,
+# and the record's line that says so.
+lacks='un carácter que falta en la página de códigos OEM (con la que cmd.exe lee RegSQL.BAT), y no tiene un nombre corto que esa página pueda escribir'
+in_app="la carpeta privada de la ejecución está en la carpeta del programa «$work/app»: la carpeta temporal"
+while IFS='|' read -r temporary holder note; do
+  new_installation
+  rm -rf "$work/Temp €" "$work/Œdipo" "$work/missing"
+  mkdir -p "$work/Temp €" "$work/Œdipo"
+  TEMPORARY_FOLDER=$work/$temporary run
+  check_run default "$host\\DIDEVUR" sa Xuts3813
+  [ "$(dirname "$SECRETS")" = "$work/$holder" ] || fail "TMPDIR $temporary: private folder in $SECRETS"
+  check_record "$work/app/completar-instalacion.log" 0
+  expect_contains "$work/app/completar-instalacion.log" "  $note"
+  # A temporary folder that the run made is for this account alone.
+  [ "$holder" = app ] || [ "$(stat -c %a "$work/$holder")" = 700 ] ||
+    fail "TMPDIR $temporary made with mode $(stat -c %a "$work/$holder")"
+done <<CASES
+missing|missing|la carpeta temporal «$work/missing» (variable TMPDIR) no existía: se ha creado
+Temp €|app|$in_app «$work/Temp €» (variable TMPDIR) contiene «€», $lacks
+Œdipo|app|$in_app «$work/Œdipo» (variable TMPDIR) contiene «Œ», $lacks
+gone/missing|app|$in_app «$work/gone/missing» (variable TMPDIR) no existe, ni la carpeta que la contendría
+CASES
 
 # The query tool is not on PATH.
 new_installation

@@ -49,7 +49,8 @@ if ((spanish)); then
   work_dir="$drive_c/Datos de Gestión/Año 2026"
   working_folder='C:\Datos de Gestión\Año 2026'
   remove_folders() {
-    rm -rf "$app_dir" "$drive_c/Herramientas de administración" "$drive_c/Datos de Gestión"
+    rm -rf "$app_dir" "$drive_c/Herramientas de administración" "$drive_c/Datos de Gestión" \
+      "$drive_c/Herramientas €" "$drive_c/users/Œdipo" "$drive_c/Temp-falta"
     rmdir "$drive_c/Archivos de programa" 2>/dev/null || true
   }
 else
@@ -165,6 +166,42 @@ if ((spanish)); then
   done
   # For the picture of the record in Notepad (scripts/screenshot-record-in-notepad.sh).
   [ -z "${RECORD_COPY:-}" ] || cp "$app_dir/completar-instalacion.log" "$RECORD_COPY"
+  # Folders that code page 850 cannot write, and temporary folders that are missing: the whole
+  # job is done, and the record says where the private folder went. Wine may keep no short name
+  # for a folder such as Œdipo; then the private folder goes to the program's folder.
+  record=$app_dir/completar-instalacion.log
+  lacks='un carácter que falta en la página de códigos OEM (con la que cmd.exe lee RegSQL.BAT)'
+  in_program_folder="la carpeta privada de la ejecución está en la carpeta del programa «$APP»: \
+la carpeta temporal"
+  temporary_run() {  # temporary_run TEMP: a whole run with TEMP and TMP naming that folder
+    new_installation
+    mkdir -p "$drive_c/users/Œdipo/Temp"
+    run --env "TEMP=$1" --env "TMP=$1" --
+    check_run default "$host\\DIDEVUR" sa Xuts3813
+    check_record "$record" 0
+  }
+  temporary_run 'C:\users\Œdipo\Temp'
+  if grep -qF "RegSQL.BAT nombra la carpeta temporal «C:\\users\\Œdipo\\Temp» (variable TEMP) por su \
+nombre corto «" "$record"; then
+    echo "TEMP with an Œ:$(grep -F 'nombre corto' "$record" | tr -d '\r')"
+  else
+    expect_contains "$record" "$in_program_folder «C:\\users\\Œdipo\\Temp» (variable TEMP) \
+contiene «Œ», $lacks, y no tiene un nombre corto que esa página pueda escribir"
+    echo "TEMP with an Œ: no short name for it; the private folder is in the program's folder"
+  fi
+  temporary_run 'C:\Temp-falta'
+  expect_contains "$record" "la carpeta temporal «C:\\Temp-falta» (variable TEMP) no existía: se ha creado"
+  temporary_run 'C:\Falta\Temp'
+  expect_contains "$record" "$in_program_folder «C:\\Falta\\Temp» (variable TEMP) no existe, \
+ni la carpeta que la contendría"
+
+  # A tools folder with a €: the logs' copies are published there.
+  TOOLS_DIR="$drive_c/Herramientas €/SQL" tools_folder='C:\Herramientas €\SQL'
+  TOOLS="$tools_folder\\"
+  new_installation
+  run --
+  check_run default "$host\\DIDEVUR" sa Xuts3813
+  check_record "$record" 0
   echo "provisioning, Windows build on a Spanish workstation under Wine: ok"
   exit 0
 fi

@@ -19,6 +19,12 @@ class FakeSystem : public System {
   }
   void Sleep(std::chrono::milliseconds duration) override { slept.push_back(duration); }
   bool WindowsCanBeSeen() override { return windows_can_be_seen; }
+  std::string TemporaryFolder() override { return temporary_folder; }
+  std::optional<std::string> ShortPathName(const std::string& path) override {
+    const auto found = short_names.find(path);
+    if (found == short_names.end()) return std::nullopt;
+    return found->second;
+  }
 
   std::string argument_text;
   std::string program_folder;
@@ -26,6 +32,9 @@ class FakeSystem : public System {
   std::map<std::string, std::string> environment;
   std::vector<std::chrono::milliseconds> slept;
   bool windows_can_be_seen = true;
+  std::string temporary_folder;
+  // Paths that have a short form, and that form.
+  std::map<std::string, std::string> short_names;
 };
 
 }  // namespace completar::testing
