@@ -41,7 +41,7 @@ TEST(ReadableFailure, FilesystemFailuresSayWhyInTheProgramsWords) {
   };
   const std::string under_file = folder / "archivo" + kPathSeparator + "sub";
   const Case cases[] = {
-      {[&] { fs::file_size(PathFromUtf8(folder / "falta.Log")); },
+      {[&] { static_cast<void>(fs::file_size(PathFromUtf8(folder / "falta.Log"))); },
        "No se encuentra el archivo «" + (folder / "falta.Log") + "» (error "},
       {[&] { fs::create_directory(PathFromUtf8(under_file)); },
        "No se encuentra la ruta de acceso «" + under_file + "» (error "},

@@ -241,7 +241,9 @@ TEST(Win32StatusWindowProbe, DISABLED_FollowsTheOfferedFacesAndTheDpiItWasStarte
   ASSERT_EQ(ScreenDpi(), std::atoi(dpi));
   const std::set<std::string> offered = OfferedFamilies();
   for (const std::string& face : SplitIgnoreCase(made, "|")) {
-    if (!face.empty()) EXPECT_TRUE(offered.contains(face)) << face << " was made to exist";
+    if (!face.empty()) {
+      EXPECT_TRUE(offered.contains(face)) << face << " was made to exist";
+    }
   }
   std::string expected;
   std::string offered_here = "offered here:";

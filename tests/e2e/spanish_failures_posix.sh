@@ -5,7 +5,7 @@
 # |-------------------------------------------------|-----------------------------------------------|
 # | an older log of the tool is a folder that holds | it cannot be removed, nor the new copy        |
 # | a file                                          | published: the folder is not empty / a folder |
-# | the private folder's parent is a file           | RegSQL.BAT not created, once, and how many    |
+# | a program folder that RegSQL.BAT cannot name    | RegSQL.BAT not created, once, and how many    |
 # |                                                 | steps that cost                               |
 # | the disk fills during the registry write        | the registry cannot write its data            |
 # | the run record is a folder                      | it cannot be used; the run is recorded beside |
@@ -55,18 +55,24 @@ expect_contains "$record" "paso fallido: Publicar el registro de la herramienta 
 $work/tools/CrearUser.Log: «$work/tools/CrearUser.Log» es una carpeta, no un archivo (error 21)."
 expect_spanish "an older log that is a folder"
 
+# A program folder that RegSQL.BAT cannot name (a € is not in code page 850, and POSIX keeps no
+# short names): the batch file is not created, which the record says once, with what it cost.
 new_installation
+euro_app="$work/app €"
+rm -rf "$euro_app"
+mv "$work/app" "$euro_app"
 status=0
-(cd "$work/app" && PATH="$work/bin:$PATH" COMPLETAR_WAIT_MS=0 TMPDIR="$work/archivo/tmp" \
+(cd "$euro_app" && PATH="$work/bin:$PATH" COMPLETAR_WAIT_MS=0 \
   ./completar-instalacion >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
-expect_status 2 "$status" "a private folder under a file"
+mv "$euro_app" "$work/app"
+expect_status 2 "$status" "a program folder RegSQL.BAT cannot name"
 [ "$(grep -c 'paso fallido' "$record")" = 1 ] || fail "more than the cause in the record"
 tr -d '\r' <"$record" |
-  grep -A 1 -F "paso fallido: Crear RegSQL.BAT: No se encuentra la ruta de acceso «$work/archivo/tmp»" |
+  grep -A 1 -F "paso fallido: Crear RegSQL.BAT: La carpeta del programa «$euro_app» contiene «€»" |
   tail -n 1 | grep -qx '  19 pasos no se hicieron por ello' ||
   { cat "$record" >&2; fail "the cause is not followed by what it cost"; }
 expect_contains "$work/err.txt" "Ha fallado 1 paso. El detalle está en completar-instalacion.log."
-expect_spanish "a private folder under a file"
+expect_spanish "a program folder RegSQL.BAT cannot name"
 
 # A file-size limit of 100 KiB stops the padded registry file and none of the smaller files.
 new_installation
