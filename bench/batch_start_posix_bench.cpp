@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ class InstalledSystem final : public completar::System {
   }
   void Sleep(std::chrono::milliseconds duration) override { real_.Sleep(duration); }
   bool WindowsCanBeSeen() override { return real_.WindowsCanBeSeen(); }
+  std::string TemporaryFolder() override { return real_.TemporaryFolder(); }
+  std::optional<std::string> ShortPathName(const std::string& path) override {
+    return real_.ShortPathName(path);
+  }
 
  private:
   char* no_arguments_[1] = {nullptr};

@@ -45,7 +45,7 @@ int main() {
   frmMessage window(ui);
   PosixProcesses processes;
   BatchFile batch;
-  batch.Create(folder.string(), folder.string());
+  batch.Create(folder.string(), folder.string(), {folder.string(), folder.string()});
   batch.AddServiceLine(kInstanceName);
 
   const double cpu_before = ProcessorSeconds();
