@@ -91,12 +91,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string after = ReadFileBytes(path);
 
   FUZZ_CHECK(archivo_bases == path);
+  const std::string entry = "SU EMPRESA,RAZEVOVUZAZ,RAZEVOVUZAZ," +
+                            completar::Codifica("RAZEVOVUZAZ") + ",PC01\\DIDEVUR:1433";
+  const bool open_line = !before.empty() && before.back() != '\r' && before.back() != '\n';
+  const std::size_t last_line_start = before.find_last_of("\r\n") + 1;  // npos + 1 is 0
+  const std::string_view last_line = std::string_view(before).substr(last_line_start);
   if (HoldsLocalEntry(before)) {
     FUZZ_CHECK(after == before);
+  } else if (open_line && entry.starts_with(last_line)) {
+    // An entry cut short by an earlier run is finished, not followed by a second one.
+    FUZZ_CHECK(after == before + entry.substr(last_line.size()) + "\r\n");
   } else {
-    const bool open_line = !before.empty() && before.back() != '\r' && before.back() != '\n';
-    FUZZ_CHECK(after == before + (open_line ? "\r\n" : "") + "SU EMPRESA,RAZEVOVUZAZ,RAZEVOVUZAZ," +
-                            completar::Codifica("RAZEVOVUZAZ") + ",PC01\\DIDEVUR:1433\r\n");
+    FUZZ_CHECK(after == before + (open_line ? "\r\n" : "") + entry + "\r\n");
   }
   FUZZ_CHECK(completar::ExisteEmpresaLocal(path, "PC01"));
   return 0;
