@@ -51,7 +51,7 @@ std::optional<FolderInBatch> TemporaryPlace(System& system, std::vector<std::str
   try {
     folder = system.TemporaryFolder();
   } catch (const std::exception& e) {
-    why_not = e.what();
+    why_not = ReadableFailure(e);
     return std::nullopt;
   }
   const std::string named = TemporaryFolderNamed(folder);
