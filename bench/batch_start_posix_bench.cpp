@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     TimingProcesses processes;
     Platform platform{system, ui, registry, processes};
     const auto start = Clock::now();
-    frmSetup1 form(platform, CompletarInstalacion);
+    frmSetup1 form(platform, ParseStartupArguments(system.ArgumentText()), CompletarInstalacion);
     form.Form_Load();
     milliseconds.push_back(
         std::chrono::duration<double, std::milli>(processes.batch_started - start).count());

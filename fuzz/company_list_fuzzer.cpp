@@ -82,15 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   completar::testing::FakeSystem system;
   system.computer_name = "PC01";
-  std::string archivo_bases;
-  completar::RunCompanyListStep(folder, system, archivo_bases,
-                                [](const std::function<void()>& step) {
-                                  step();
-                                  return true;
-                                });
+  completar::RunCompanyListStep(folder, system, [](const std::function<void()>& step) {
+    step();
+    return true;
+  });
   const std::string after = ReadFileBytes(path);
 
-  FUZZ_CHECK(archivo_bases == path);
   const std::string entry = "SU EMPRESA,RAZEVOVUZAZ,RAZEVOVUZAZ," +
                             completar::Codifica("RAZEVOVUZAZ") + ",PC01\\DIDEVUR:1433";
   const bool open_line = !before.empty() && before.back() != '\r' && before.back() != '\n';

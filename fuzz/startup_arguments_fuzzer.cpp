@@ -1,5 +1,5 @@
-// The argument text in any of its forms: the form is told by plain byte tests, and the fields of
-// the "@" form rejoin to the whole text.
+// The argument text in any of its forms: the quiet switch and the form are told by plain byte
+// tests, and the fields of the "@" form rejoin to the text after the switch.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -12,11 +12,26 @@
 
 namespace {
 
-bool ContainsPathKeyword(std::string_view text) {
+std::string Lower(std::string_view text) {
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower.find("ruta:") != std::string::npos;
+  return lower;
+}
+
+bool ContainsPathKeyword(std::string_view text) {
+  return Lower(text).find("ruta:") != std::string::npos;
+}
+
+// The switch's length when the text starts with it as a word of its own, else 0.
+std::size_t QuietSwitchLength(std::string_view text) {
+  const std::string lower = Lower(text);
+  for (const std::string_view word : {"/quiet", "--quiet"}) {
+    if (lower.rfind(word, 0) == 0 && (lower.size() == word.size() || lower[word.size()] == ' ')) {
+      return word.size();
+    }
+  }
+  return 0;
 }
 
 std::string Join(const std::vector<std::string>& fields) {
@@ -28,9 +43,14 @@ std::string Join(const std::vector<std::string>& fields) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const completar::StartupArguments arguments = completar::ParseStartupArguments(text);
+  const std::string_view whole(reinterpret_cast<const char*>(data), size);
+  const completar::StartupArguments arguments = completar::ParseStartupArguments(whole);
   using Form = completar::StartupArguments::Form;
+
+  const std::size_t switch_length = QuietSwitchLength(whole);
+  FUZZ_CHECK(arguments.quiet == (switch_length > 0));
+  std::string_view text = whole.substr(switch_length);
+  if (arguments.quiet) text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
 
   FUZZ_CHECK((arguments.form == Form::kPath) == ContainsPathKeyword(text));
   switch (arguments.form) {

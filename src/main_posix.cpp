@@ -14,6 +14,7 @@
 #include "provisioning/completar_instalacion.h"
 #include "provisioning/run_ending.h"
 #include "startup/frm_setup1.h"
+#include "startup/startup_arguments.h"
 #include "startup/usage.h"
 
 namespace {
@@ -21,7 +22,8 @@ namespace {
 int Run(int argc, char** argv) {
   using namespace completar;
   PosixSystem system(argc, argv);
-  if (IsHelpRequest(system.ArgumentText())) {
+  const StartupArguments arguments = ParseStartupArguments(system.ArgumentText());
+  if (arguments.help) {
     std::fputs(UsageText().c_str(), stdout);
     return kExitNormal;
   }
@@ -33,7 +35,7 @@ int Run(int argc, char** argv) {
   PosixRegistry registry(registry_path);
   PosixProcesses processes;
   Platform platform{system, console, registry, processes};
-  frmSetup1 form(platform, CompletarInstalacion);
+  frmSetup1 form(platform, arguments, CompletarInstalacion);
   return form.Form_Load();
 }
 

@@ -10,6 +10,7 @@
 #include "provisioning/completar_instalacion.h"
 #include "provisioning/run_ending.h"
 #include "startup/frm_setup1.h"
+#include "startup/startup_arguments.h"
 #include "startup/usage.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -17,7 +18,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   InstallEndingHandlers([](const std::string& cause) { EndInterruptedRun(cause, [] {}); });
   Win32System system;
   Win32Ui ui;
-  if (IsHelpRequest(system.ArgumentText())) {
+  const StartupArguments arguments = ParseStartupArguments(system.ArgumentText());
+  if (arguments.help) {
     // Where nobody can see it, the box would wait for ever.
     if (system.WindowsCanBeSeen()) {
       ui.ShowMessageBox(UsageText(), MessageBoxStyle::kOk | MessageBoxStyle::kIconInformation,
@@ -30,6 +32,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   Win32Registry registry;
   Win32Processes processes;
   Platform platform{system, ui, registry, processes};
-  frmSetup1 form(platform, CompletarInstalacion);
+  frmSetup1 form(platform, arguments, CompletarInstalacion);
   return form.Form_Load();
 }

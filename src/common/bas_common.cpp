@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "base/whole_number.h"
+#include "common/paths.h"
 #include "platform/platform.h"
 
 namespace completar {
@@ -71,7 +72,7 @@ MessageBoxAnswer ShowMessage(Ui& ui, const std::string& text, MessageBoxStyle fl
 }
 
 bool FileIsPresent(const std::string& path) {
-  std::string name = StripQuotes(path);
+  std::string name = Trim(WithoutEnclosingQuotes(Trim(path)));
   if (EndsWith(name, kPathSeparator)) name.pop_back();
   if (name.empty()) return false;
   try {
@@ -82,14 +83,6 @@ bool FileIsPresent(const std::string& path) {
   } catch (const std::exception&) {
     return false;
   }
-}
-
-std::string StripQuotes(std::string_view text) {
-  std::string trimmed = Trim(text);
-  if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"') {
-    trimmed = trimmed.substr(1, trimmed.size() - 2);
-  }
-  return Trim(trimmed);
 }
 
 std::string LocalMachineName(System& system) { return system.ComputerName(); }

@@ -31,9 +31,6 @@ MessageBoxAnswer ShowMessage(Ui& ui, const std::string& text, MessageBoxStyle fl
 // separator are ignored; a folder is not a file. Never throws.
 bool FileIsPresent(const std::string& path);
 
-// Trims blanks and drops one pair of surrounding double quotes.
-std::string StripQuotes(std::string_view text);
-
 // The name under which the local server instance is reached.
 std::string LocalMachineName(System& system);
 

@@ -56,14 +56,6 @@ TEST(ShowMessageTest, ShowsAbortRetryIgnoreForFlags53AndRestoresThePointer) {
   }
 }
 
-TEST(StripQuotesTest, TrimsAndDropsOnePairOfQuotes) {
-  EXPECT_EQ(StripQuotes("  \"a b\"  "), "a b");
-  EXPECT_EQ(StripQuotes("\" a \""), "a");
-  EXPECT_EQ(StripQuotes("\"\"x\"\""), "\"x\"");
-  EXPECT_EQ(StripQuotes("\""), "\"");
-  EXPECT_EQ(StripQuotes("a\""), "a\"");
-}
-
 class FileIsPresentTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -30,25 +30,20 @@ bool FolderTakesFiles(const std::string& folder) {
 
 }  // namespace
 
-std::string FolderPrefix(std::string_view folder) {
-  const std::string unquoted = ReplaceIgnoreCase(folder, "\"", "");
-  if (Trim(unquoted).empty()) return unquoted;
-  return WithFinalSeparator(unquoted);
-}
-
-void BatchFile::Create(const std::string& tools_folder, const std::string& working_folder,
+void BatchFile::Create(const std::string& tools_folder, const std::string& working_folder_prefix,
                        const FolderInBatch& private_parent) {
-  output_folder_ = FolderPrefix(tools_folder);
+  // The registry may hold the tools folder in quotes, which no folder name can contain.
+  output_folder_ = FolderPrefix(ReplaceIgnoreCase(tools_folder, "\"", ""));
   if (!FolderTakesFiles(output_folder_)) {
-    output_folder_ = FolderPrefix(working_folder);
+    output_folder_ = working_folder_prefix;
     if (!FolderTakesFiles(output_folder_)) {
       throw std::runtime_error("No se pueden crear archivos en " + output_folder_ + ".");
     }
   }
   private_folder_.emplace(private_parent.path);
   // Its own name is the program's, which every code page holds.
-  secrets_folder_ = WithFinalSeparator(WithFinalSeparator(private_parent.in_batch) +
-                                       std::string(FileNameOf(private_folder_->path())));
+  secrets_folder_ = FolderPrefix(FolderPrefix(private_parent.in_batch) +
+                                 std::string(FileNameOf(private_folder_->path())));
   AddSecretFile(private_folder_->path());
   AddSecretFile(path());
   file_.emplace(path(), WriteMode::kTruncate, FileAccess::kOwnerOnly);

@@ -19,18 +19,14 @@ namespace completar {
 
 inline constexpr char kBatchFileName[] = "RegSQL.BAT";
 
-// A folder as file names are appended to it: double quotes removed, a final separator added
-// unless it has one or the folder is blank (then names stay relative to the current folder).
-std::string FolderPrefix(std::string_view folder);
-
 class BatchFile {
  public:
   // Settles the output folder: the tools folder when files can be created there, otherwise the
-  // working folder. Then creates the batch file, readable by its owner only, in a new private
+  // working folder (given as its prefix, as start-up settled it). Then creates the batch file, readable by its owner only, in a new private
   // folder in `private_parent`, which the login scripts share: they hold passwords, and the
   // output folder may be one that other accounts can write to. Throws when neither place takes
   // files, or the private folder or the file cannot be created.
-  void Create(const std::string& tools_folder, const std::string& working_folder,
+  void Create(const std::string& tools_folder, const std::string& working_folder_prefix,
               const FolderInBatch& private_parent);
 
   // The folder to which the names of the logs' published copies are appended.

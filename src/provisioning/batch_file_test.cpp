@@ -17,19 +17,12 @@ using testing::WriteFileBytes;
 
 const std::string kSep(1, kPathSeparator);
 
-TEST(FolderPrefix, AddsOneSeparatorAndDropsQuotes) {
-  EXPECT_EQ(FolderPrefix("tools"), "tools" + kSep);
-  EXPECT_EQ(FolderPrefix("tools" + kSep), "tools" + kSep);
-  EXPECT_EQ(FolderPrefix("\"my tools\""), "my tools" + kSep);
-  EXPECT_EQ(FolderPrefix(""), "");
-  EXPECT_EQ(FolderPrefix("  "), "  ");
-}
-
-// Logs go to the tools folder; the batch file, which holds passwords, to a private folder of
-// the run, which goes with it.
+// Logs go to the tools folder, which the registry may give in quotes; the batch file, which
+// holds passwords, to a private folder of the run, which goes with it.
 TEST(BatchFile, LogsGoToTheToolsFolderAndTheBatchFileToAPrivateFolder) {
   TempFolder tools, app, temporary;
-  for (const std::string& path_tools : {tools.path(), tools.path() + kSep}) {
+  for (const std::string& path_tools :
+       {tools.path(), tools.path() + kSep, "\"" + tools.path() + "\""}) {
     BatchFile batch;
     batch.Create(path_tools, app.path(), {temporary.path(), temporary.path()});
     EXPECT_EQ(batch.output_folder(), tools.path() + kSep);
@@ -56,7 +49,7 @@ TEST(BatchFile, LogsGoToTheWorkingFolderWhenTheToolsFolderTakesNoFiles) {
   WriteFileBytes(file_as_folder, "x");
   for (const std::string& path_tools : {app / "missing", file_as_folder, std::string()}) {
     BatchFile batch;
-    batch.Create(path_tools, app.path(), {app.path(), app.path()});
+    batch.Create(path_tools, app.path() + kSep, {app.path(), app.path()});
     EXPECT_EQ(batch.output_folder(), app.path() + kSep);
     EXPECT_FALSE(std::filesystem::exists(app / "RegSQL.BAT"));
   }
@@ -65,7 +58,8 @@ TEST(BatchFile, LogsGoToTheWorkingFolderWhenTheToolsFolderTakesNoFiles) {
 TEST(BatchFile, ThatCannotBeCreatedAnywhereFailsEveryLaterStep) {
   TempFolder app;
   BatchFile batch;
-  EXPECT_ANY_THROW(batch.Create(app / "missing", app / "missing too", {app.path(), app.path()}));
+  EXPECT_ANY_THROW(
+      batch.Create(app / "missing", (app / "missing too") + kSep, {app.path(), app.path()}));
   // Logs still go to the working folder.
   EXPECT_EQ(batch.output_folder(), (app / "missing too") + kSep);
   EXPECT_FALSE(batch.created());

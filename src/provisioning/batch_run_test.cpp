@@ -61,7 +61,7 @@ TEST_F(BatchRunTest, ABatchThatEndsAtOnceGivesOneFullPoll) {
 
 TEST_F(BatchRunTest, WithoutABatchFileOrAStartTheWaitEndsAfterOnePass) {
   BatchFile not_created;
-  EXPECT_ANY_THROW(not_created.Create(folder_ / "missing", folder_ / "missing",
+  EXPECT_ANY_THROW(not_created.Create(folder_ / "missing", (folder_ / "missing") + kPathSeparator,
                                       {folder_.path(), folder_.path()}));
   BatchFile created;
   created.Create(folder_.path(), folder_.path(), {folder_.path(), folder_.path()});

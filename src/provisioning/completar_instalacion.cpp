@@ -7,6 +7,7 @@
 
 #include "base/whole_number.h"
 #include "common/bas_common.h"
+#include "common/paths.h"
 #include "common/published_copy.h"
 #include "common/sql_quoting.h"
 #include "discovery/sql_instalado.h"
@@ -75,7 +76,8 @@ class MainStage {
       const BatchFolders folders = ChooseBatchFolders(context_.system, program_folder_);
       for (const std::string& note : folders.notes) report_.Note(note);
       program_folder_in_batch_ = folders.program.in_batch;
-      batch_.Create(instance_->tools_folder, context_.values.RutaApp, folders.private_parent);
+      batch_.Create(instance_->tools_folder, context_.values.working_folder_prefix,
+                    folders.private_parent);
     });
     if (BatchStep("Escribir en RegSQL.BAT el arranque del servicio",
                   [&] { batch_.AddServiceLine(kInstanceName); })) {
@@ -159,10 +161,6 @@ class MainStage {
     }
   }
 
-  std::string InProgramFolder(const std::string& name) const {
-    return program_folder_ + kPathSeparator + name;
-  }
-
   // Where a script that the batch file runs is: the stored scripts and their copies in the
   // program's folder, the login scripts in the private folder.
   enum class ScriptFolder { kProgram, kPrivate };
@@ -172,9 +170,9 @@ class MainStage {
       // The batch file names a stored script in the form its code page can write, the record
       // as it is; a login script is recorded by its name: the private folder goes after the run.
       const bool stored = folder == ScriptFolder::kProgram;
-      const std::string input_path = stored ? program_folder_in_batch_ + kPathSeparator + script
+      const std::string input_path = stored ? InProgramFolder(program_folder_in_batch_, script)
                                             : batch_.secrets_folder() + script;
-      QueryToolRun run{stored ? InProgramFolder(script) : script,
+      QueryToolRun run{stored ? InProgramFolder(program_folder_, script) : script,
                        batch_.secrets_folder() + log_name, batch_.output_folder() + log_name};
       batch_.AddScriptLine(working_.login, input_path, run.log);
       run.batch_line = LastBatchLine();
@@ -190,7 +188,8 @@ class MainStage {
   void CopiedScriptLine(const std::string& source, const std::string& copy,
                         const std::string& log_name) {
     BatchStep("Copiar " + source + " en " + copy, [&] {
-      if (const auto failure = AddLineToFile(context_.ui, program_folder_, InProgramFolder(source),
+      if (const auto failure = AddLineToFile(context_.ui, program_folder_,
+                                             InProgramFolder(program_folder_, source),
                                              UseLine(working_.database), copy)) {
         throw std::runtime_error(*failure);
       }

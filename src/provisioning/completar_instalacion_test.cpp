@@ -7,6 +7,7 @@
 #include <set>
 
 #include "base/text.h"
+#include "common/paths.h"
 #include "fakes/fake_processes.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_system.h"
@@ -130,6 +131,7 @@ class SequenceTest : public ::testing::Test {
     values.UsuarioSQL = usuario;
     values.ClaveSQL = clave;
     values.RutaApp = ruta_app;
+    values.working_folder_prefix = FolderPrefix(ruta_app);
     report_.AddSecret(values.ClaveSQL);
     report_.AddSecret(settings_.sa_password);
     CompletarInstalacion(

@@ -11,8 +11,10 @@ struct StartupValues {
   std::string BaseDatos;
   std::string UsuarioSQL;
   std::string ClaveSQL;
-  std::string RutaApp;       // the working folder
-  std::string ArchivoBases;  // full path of the company list
+  std::string RutaApp;  // the working folder, as given or the program's
+  // RutaApp as file names are appended to it: the company list, and the logs' copies where the
+  // tools folder takes no files.
+  std::string working_folder_prefix;
 };
 
 }  // namespace completar

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/ansi_text_file.h"
+#include "common/paths.h"
 #include "platform/platform.h"
 #include "scripts/line_copier.h"
 
@@ -57,7 +58,7 @@ std::optional<std::string> AddLineToFile(Ui& ui, const std::string& program_fold
                                          const std::string& source_path,
                                          const std::string& first_line,
                                          const std::string& output_name) {
-  const std::string output_path = program_folder + kPathSeparator + output_name;
+  const std::string output_path = InProgramFolder(program_folder, output_name);
   try {
     CopyWithFirstLine(ui, source_path, first_line, output_path);
     return std::nullopt;

@@ -10,8 +10,7 @@
 
 namespace completar {
 
-// The copy is the program's folder, a separator (always, also after a root folder's own) and
-// `output_name`. In the source, CR and CR LF end a line, a lone LF does not, and a last line
+// The copy is `output_name` in the program's folder, named by InProgramFolder. In the source, CR and CR LF end a line, a lone LF does not, and a last line
 // without an end is a line too; every line of the copy ends with CR LF, and "ÿþ" is removed
 // from every line whatever its letter case. The copy streams: memory does not grow with the
 // file, and the status window is given its pending messages every few tens of milliseconds.

@@ -90,7 +90,7 @@ constexpr std::array<std::string_view, 19> kCreateStatisticsLines = {
 
 void CrearScriptBaseNew(const std::string& program_folder, const std::string& database) {
   CheckDatabaseFileName(database);
-  const std::string folder = WithFinalSeparator(program_folder);
+  const std::string folder = FolderPrefix(program_folder);
 
   const TemplateValue values[] = {{"BASE", database}};
   AnsiTextWriter first(folder + kCreateDatabaseScript, WriteMode::kTruncate);

@@ -117,10 +117,9 @@ bool ExisteEmpresaLocal(const std::string& path, const std::string& computer_nam
   return ScanList(path, computer_name).local_entry;
 }
 
-void RunCompanyListStep(const std::string& folder_prefix, System& system, std::string& list_path,
+void RunCompanyListStep(const std::string& folder_prefix, System& system,
                         const StartupStepRunner& step) {
   const std::string path = folder_prefix + kCompanyListFileName;
-  list_path = path;
   if (!FileIsPresent(path)) {
     step([&] { AppendLocalEntry(path, system); });
     return;

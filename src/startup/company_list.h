@@ -35,9 +35,8 @@ using StartupStepRunner = std::function<bool(const std::function<void()>&)>;
 // Makes sure the list in the folder (given with its final separator) holds the local entry,
 // appending it when it is missing. A list that ends in the first part of that entry, without a
 // line end (an earlier run stopped while writing it), gets the rest of it instead; no second
-// entry is ever added. Each part runs as its own start-up step; `list_path` receives the list's
-// path.
-void RunCompanyListStep(const std::string& folder_prefix, System& system, std::string& list_path,
+// entry is ever added. Each part runs as its own start-up step.
+void RunCompanyListStep(const std::string& folder_prefix, System& system,
                         const StartupStepRunner& step);
 
 }  // namespace completar

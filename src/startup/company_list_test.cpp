@@ -74,8 +74,7 @@ const std::string kLocalEntry =
 // Runs the company-list step as start-up would, with every failure passed on to the test.
 void RunStep(const std::string& folder) {
   testing::FakeSystem system;
-  std::string list_path;
-  RunCompanyListStep(folder + "/", system, list_path, [](const std::function<void()>& step) {
+  RunCompanyListStep(folder + "/", system, [](const std::function<void()>& step) {
     step();
     return true;
   });

@@ -1,5 +1,6 @@
 #include "startup/frm_setup1.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -9,14 +10,11 @@
 #include "platform/platform.h"
 #include "provisioning/run_ending.h"
 #include "startup/company_list.h"
-#include "startup/startup_arguments.h"
 #include "startup/startup_step.h"
 
 namespace completar {
 
 namespace {
-
-constexpr std::size_t kFieldCount = 5;
 
 const std::string& Field(const std::vector<std::string>& fields, std::size_t index) {
   if (index >= fields.size()) {
@@ -27,22 +25,15 @@ const std::string& Field(const std::vector<std::string>& fields, std::size_t ind
   return fields[index];
 }
 
-// Under /quiet nobody is meant to answer; an argument text that cannot be read is not /quiet.
-bool QuietSwitchGiven(System& system) {
-  try {
-    return SplitQuietSwitch(system.ArgumentText()).quiet;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 }  // namespace
 
-frmSetup1::frmSetup1(Platform& platform, Provisioning completar_instalacion)
+frmSetup1::frmSetup1(Platform& platform, StartupArguments arguments,
+                     Provisioning completar_instalacion)
     : platform_(platform),
+      arguments_(std::move(arguments)),
       completar_instalacion_(std::move(completar_instalacion)),
       nobody_sees_windows_(!platform.system.WindowsCanBeSeen()),
-      ui_(nobody_sees_windows_ || QuietSwitchGiven(platform.system) ? unattended_ui_ : platform.ui),
+      ui_(nobody_sees_windows_ || arguments_.quiet ? unattended_ui_ : platform.ui),
       status_window_(ui_),
       reg_access_(platform.registry) {}
 
@@ -54,9 +45,8 @@ bool frmSetup1::Step(const std::function<void()>& step) {
 void frmSetup1::OpenRunRecord() {
   std::string command_line;
   try {
-    run_record_ =
-        RunRecord(WithFinalSeparator(platform_.system.ProgramFolder()) + kRunRecordFileName);
-    command_line = DescribeCommandLine(SplitQuietSwitch(platform_.system.ArgumentText()));
+    run_record_ = RunRecord(FolderPrefix(platform_.system.ProgramFolder()) + kRunRecordFileName);
+    command_line = DescribeCommandLine(arguments_);
   } catch (const std::exception& e) {
     command_line = "no se puede leer: " + ReadableFailure(e);
   }
@@ -71,24 +61,15 @@ void frmSetup1::OpenRunRecord() {
 }
 
 void frmSetup1::ReadCommandLine() {
-  std::string text;
-  Step([&] { text = SplitQuietSwitch(platform_.system.ArgumentText()).rest; });
-  StartupArguments arguments;
-  Step([&] { arguments = ParseStartupArguments(text); });
-
-  if (arguments.form == StartupArguments::Form::kPath) {
-    values_.RutaApp = arguments.ruta_app;
+  if (arguments_.form == StartupArguments::Form::kPath) {
+    values_.RutaApp = arguments_.ruta_app;
     return;
   }
-  if (arguments.form == StartupArguments::Form::kBlank) return;
-
-  std::string* const targets[kFieldCount] = {&values_.Servidor, &values_.BaseDatos,
-                                             &values_.UsuarioSQL, &values_.ClaveSQL, nullptr};
-  for (std::size_t i = 0; i < kFieldCount; ++i) {
-    // The fifth field is read, so that its absence is reported, but not used.
+  if (arguments_.form == StartupArguments::Form::kBlank) return;
+  for (std::size_t i = 0; i < std::size(kCommandLineFields); ++i) {
     Step([&] {
-      const std::string& field = Field(arguments.fields, i);
-      if (targets[i] != nullptr) *targets[i] = field;
+      const std::string& field = Field(arguments_.fields, i);
+      if (kCommandLineFields[i].value != nullptr) values_.*kCommandLineFields[i].value = field;
     });
   }
 }
@@ -106,19 +87,17 @@ int frmSetup1::Form_Load() {
       ui_.ProcessPendingMessages();
     });
     Step([&] {
-      LoadSettings(WithFinalSeparator(platform_.system.ProgramFolder()) + kSettingsFileName,
-                   settings_);
+      LoadSettings(FolderPrefix(platform_.system.ProgramFolder()) + kSettingsFileName, settings_);
     });
     for (const std::string* secret :
          {&values_.ClaveSQL, &settings_.sa_password, &settings_.user2_password,
           &settings_.supervisor_password, &settings_.vuvuduza_password}) {
       report_.AddSecret(*secret);
     }
-    std::string folder_prefix;
-    Step([&] { folder_prefix = WithFinalSeparator(values_.RutaApp); });
+    Step([&] { values_.working_folder_prefix = FolderPrefix(values_.RutaApp); });
 
     if (values_.Servidor.empty()) {
-      RunCompanyListStep(folder_prefix, platform_.system, values_.ArchivoBases,
+      RunCompanyListStep(values_.working_folder_prefix, platform_.system,
                          [this](const std::function<void()>& step) { return Step(step); });
     }
     Step([&] {

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "provisioning/provisioning_context.h"
 #include "provisioning/startup_values.h"
+#include "startup/startup_arguments.h"
 #include "status_window/frm_message.h"
 
 namespace completar {
@@ -28,8 +29,9 @@ class frmSetup1 {
   using Provisioning = std::function<void(const ProvisioningContext&)>;
 
   // `platform.ui` is the screen's; the run uses it only when someone may answer it: neither
-  // under /quiet nor where nobody can see the program's windows.
-  frmSetup1(Platform& platform, Provisioning completar_instalacion);
+  // under /quiet nor where nobody can see the program's windows. `arguments` is the command line
+  // as main read it.
+  frmSetup1(Platform& platform, StartupArguments arguments, Provisioning completar_instalacion);
   frmSetup1(const frmSetup1&) = delete;
   frmSetup1& operator=(const frmSetup1&) = delete;
 
@@ -45,11 +47,12 @@ class frmSetup1 {
   bool Step(const std::function<void()>& step);
 
   Platform& platform_;
+  const StartupArguments arguments_;
   Provisioning completar_instalacion_;
   bool nobody_sees_windows_;
   UnattendedUi unattended_ui_;
   Ui& ui_;  // the screen's, or unattended_ui_
-  StartupValues values_;  // read from the command line, handed to provisioning
+  StartupValues values_;  // from the command line and settled here, handed to provisioning
   frmMessage status_window_;
   RegAccess reg_access_;
   // The passwords of the fixed logins, loaded from the file beside the program.

@@ -71,7 +71,8 @@ struct StartupRun {
 
   // The exit status and the values handed to provisioning (empty when it did not run).
   std::pair<int, StartupValues> Load() {
-    frmSetup1 form(platform, [this](const ProvisioningContext& context) {
+    frmSetup1 form(platform, ParseStartupArguments(system.argument_text),
+                   [this](const ProvisioningContext& context) {
       ++provisioning_calls;
       settings_at_provisioning = context.settings;
       values_at_provisioning = context.values;

@@ -5,7 +5,9 @@
 namespace completar {
 namespace {
 
-TEST(SplitQuietSwitch, OnlyTheFirstWordFollowedByABlankOrNothing) {
+// The quiet switch is only the first word followed by a blank or nothing; what follows it is
+// read as the whole text would be.
+TEST(ParseStartupArguments, TakesOffTheQuietSwitchAndReadsTheRest) {
   const struct {
     const char* text;
     bool quiet;
@@ -16,6 +18,7 @@ TEST(SplitQuietSwitch, OnlyTheFirstWordFollowedByABlankOrNothing) {
       {"/QUIET   Ruta:D:\\App", true, "Ruta:D:\\App"},
       {"--quiet srv@db@usr@pw@", true, "srv@db@usr@pw@"},
       {"/quiet  @db@u@p@", true, "@db@u@p@"},
+      {"/quiet \"Ruta:D:\\A B\"", true, "\"Ruta:D:\\A B\""},
       {"/quietly", false, "/quietly"},
       {"/quiet@db@u@p@", false, "/quiet@db@u@p@"},
       {" /quiet", false, " /quiet"},
@@ -23,9 +26,20 @@ TEST(SplitQuietSwitch, OnlyTheFirstWordFollowedByABlankOrNothing) {
       {"", false, ""},
   };
   for (const auto& c : cases) {
-    const ArgumentText text = SplitQuietSwitch(c.text);
-    EXPECT_EQ(text.quiet, c.quiet) << c.text;
-    EXPECT_EQ(text.rest, c.rest) << c.text;
+    const StartupArguments arguments = ParseStartupArguments(c.text);
+    const StartupArguments rest = ParseStartupArguments(c.rest);
+    EXPECT_EQ(arguments.quiet, c.quiet) << c.text;
+    EXPECT_FALSE(rest.quiet) << c.rest;
+    EXPECT_EQ(arguments.form, rest.form) << c.text;
+    EXPECT_EQ(arguments.ruta_app, rest.ruta_app) << c.text;
+    EXPECT_EQ(arguments.fields, rest.fields) << c.text;
+  }
+}
+
+TEST(ParseStartupArguments, HelpIsTheWholeText) {
+  for (const char* text : {"--help", "-h", "/?"}) EXPECT_TRUE(ParseStartupArguments(text).help);
+  for (const char* text : {"/quiet --help", " -h", "/?x", "--HELP", ""}) {
+    EXPECT_FALSE(ParseStartupArguments(text).help) << text;
   }
 }
 
@@ -43,7 +57,7 @@ TEST(DescribeCommandLine, ShowsTheFormAndValuesButNeverThePassword) {
       {"srv@Empresa", "campos (2), servidor \"srv\", base \"Empresa\""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(DescribeCommandLine(SplitQuietSwitch(c.text)), c.description) << c.text;
+    EXPECT_EQ(DescribeCommandLine(ParseStartupArguments(c.text)), c.description) << c.text;
   }
 }
 

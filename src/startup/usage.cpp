@@ -2,10 +2,6 @@
 
 namespace completar {
 
-bool IsHelpRequest(std::string_view argument_text) {
-  return argument_text == "--help" || argument_text == "-h" || argument_text == "/?";
-}
-
 // One paragraph per line and no columns aligned with blanks: a message box wraps each line at
 // its own width in a proportional font, and a terminal at its own.
 std::string UsageText() {
