@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <set>
 
 #include "base/text.h"
@@ -202,6 +203,9 @@ struct CommandLineSet {
   const char* password;
 };
 
+// A failure names the case, not its bytes.
+void PrintTo(const CommandLineSet& set, std::ostream* out) { *out << set.name; }
+
 class SequenceByCommandLine : public SequenceTest,
                               public ::testing::WithParamInterface<CommandLineSet> {};
 
@@ -234,7 +238,8 @@ TEST_P(SequenceByCommandLine, WritesRunsAndRemovesTheBatchFile) {
                                             {"SERVER", set.server},
                                             {"LOGIN", set.login},
                                             {"PASSWORD", set.password}});
-  EXPECT_EQ(batch_started_, Utf8ToOem(expected_batch));
+  EXPECT_EQ(batch_started_, Utf8ToOem(expected_batch))
+      << "RegSQL.BAT as started (-) against tests/e2e/expected/" << set.expected_batch << " (+)";
   EXPECT_EQ(inputs_missing_at_start_, std::vector<std::string>{});
   EXPECT_FALSE(fs::exists(secrets));
   for (const char* secret :
