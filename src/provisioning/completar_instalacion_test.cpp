@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <set>
 
 #include "base/text.h"
@@ -12,7 +13,9 @@
 #include "fakes/fake_registry.h"
 #include "fakes/fake_system.h"
 #include "fakes/fake_ui.h"
+#include "fakes/golden.h"
 #include "fakes/temp_folder.h"
+#include "provisioning/batch_run.h"
 #include "provisioning/service_stage.h"
 
 namespace completar {
@@ -22,6 +25,7 @@ using testing::FakeProcesses;
 using testing::FakeRegistry;
 using testing::FakeSystem;
 using testing::FakeUi;
+using testing::FilledInExpected;
 using testing::ReadFileBytes;
 using testing::TempFolder;
 using testing::WriteFileBytes;
@@ -30,25 +34,17 @@ namespace fs = std::filesystem;
 const std::string kServerKey = "SOFTWARE\\Microsoft\\Microsoft SQL Server\\";
 const std::string kLoginModeKey = kServerKey + "MSSQL10_50.DIDEVUR\\MSSQLServer";
 const std::string kServiceStart = "NET START \"SQL Server (DIDEVUR)\"";
-const std::string kPreparing = "Preparando los datos iniciales ";
 const char* const kStoredScripts[] = {
     "CrearBaseDeDatos.sql", "CrearUser.sql", "Completo_En_Jqftihyjqkhz.sql",
     "Completo.sql",         "DEFAULT.sql",   "DEDODUVIZAZ.sql"};
 
-std::vector<std::string> Texts(std::initializer_list<std::string> texts) { return texts; }
-
-// The status texts of a run that writes the whole batch file, up to the wait.
-std::vector<std::string> FullRunTexts(const std::string& name) {
-  return {"Copiando Bases de Datos",    "Iniciando Servicios de SQL SERVER",
-          "Inicializando Base",         "Reconfigurando el Servidor",
-          "Creando Base de Datos",      "Creando Usuarios principales",
-          "Creando EN_JQFTIHYJQKHZ",    "Creando " + name,
-          "Configurando " + name,       "Configurando MENU",
-          "Reconfigurando Instalacion", "Creando USUARIOS"};
-}
-
-int LineCount(const std::string& text) {
-  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+// The status texts of a run that writes the whole batch file for `database`, up to the wait, as
+// the end-to-end tests expect them too.
+std::vector<std::string> FullRunTexts(const std::string& database) {
+  std::vector<std::string> texts =
+      SplitLines(FilledInExpected("full_run_status_texts.txt", {{"DATABASE", database}}));
+  texts.pop_back();  // what follows the last line end
+  return texts;
 }
 
 // The sequence with recording fakes, on real temporary folders: the program's folder (stored
@@ -65,7 +61,9 @@ class SequenceTest : public ::testing::Test {
       if (command_line == kServiceStart) return;
       batch_path_ = fs::path(command_line.substr(1, command_line.size() - 2));
       batch_started_ = ReadFileBytes(batch_path_.string());
-      login_scripts_at_start_ = fs::exists(batch_path_.parent_path() / "user5.sql");
+      for (const std::string& input : QuotedPathsAfter("-i")) {
+        if (!fs::exists(input)) inputs_missing_at_start_.push_back(input);
+      }
       WriteLogs();
     };
     processes_.on_transcript = [this](const std::string& path) {
@@ -87,13 +85,22 @@ class SequenceTest : public ::testing::Test {
     return transcript;
   }
 
+  // The paths that the batch file gives in double quotes after `option` (-i, -o), in order.
+  std::vector<std::string> QuotedPathsAfter(const std::string& option) const {
+    std::vector<std::string> paths;
+    const std::string opening = option + " \"";
+    for (std::size_t at = 0; (at = batch_started_.find(opening, at)) != std::string::npos;) {
+      at += opening.size();
+      paths.push_back(batch_started_.substr(at, batch_started_.find('"', at) - at));
+    }
+    return paths;
+  }
+
   // What the query tool leaves: a log for each script line of the batch file (none for those in
   // `no_log`), as `log_text` says (by log name), "Done." otherwise. An older copy in the tools
   // folder must be gone by now.
   void WriteLogs() {
-    for (std::size_t at = 0; (at = batch_started_.find("-o \"", at)) != std::string::npos;) {
-      at += 4;
-      const std::string log = batch_started_.substr(at, batch_started_.find('"', at) - at);
+    for (const std::string& log : QuotedPathsAfter("-o")) {
       const std::string name(FileNameOf(log));
       if (fs::exists(tools_ / name)) old_log_at_start_ = true;
       if (no_log.contains(name)) continue;
@@ -176,48 +183,83 @@ class SequenceTest : public ::testing::Test {
   RunReport report_{record_};
   fs::path batch_path_;
   std::string batch_started_;
-  bool login_scripts_at_start_ = false;
+  std::vector<std::string> inputs_missing_at_start_;  // scripts that the batch file runs
   bool old_log_at_start_ = false;
   std::map<std::string, std::string> log_text;        // by log name
   std::map<std::string, std::string> command_output;  // by a text of the command line
   std::set<std::string> no_log;
 };
 
-TEST_F(SequenceTest, DefaultSetWritesRunsAndRemovesTheBatchFile) {
-  RegisterInstance();
-  processes_.polls_while_running = 2;
-  EXPECT_FALSE(RunDefaultSet());
+// The values of a command line, and what the run writes for them: the end-to-end tests' expected
+// batch file, filled in with the server, login and password that it must give the query tool.
+struct CommandLineSet {
+  const char* name;
+  const char* servidor;
+  const char* base_datos;
+  const char* usuario;
+  const char* clave;
+  const char* expected_batch;  // in tests/e2e/expected
+  const char* database;        // that the scripts are for
+  const char* server;
+  const char* login;
+  const char* password;
+};
 
-  std::vector<std::string> texts = FullRunTexts("RAZEVOVUZAZ");
-  for (const char* mark : {"", "-", "¦"}) texts.push_back(kPreparing + mark);
+// A failure names the case, not its bytes.
+void PrintTo(const CommandLineSet& set, std::ostream* out) { *out << set.name; }
+
+class SequenceByCommandLine : public SequenceTest,
+                              public ::testing::WithParamInterface<CommandLineSet> {};
+
+TEST_P(SequenceByCommandLine, WritesRunsAndRemovesTheBatchFile) {
+  const CommandLineSet& set = GetParam();
+  RegisterInstance();
+  EXPECT_FALSE(Run(set.servidor, set.base_datos, set.usuario, set.clave, program_.path()))
+      << Record();
+
+  std::vector<std::string> texts = FullRunTexts(set.database);
+  texts.push_back(kPreparingText);
   EXPECT_EQ(ui_.status_texts, texts);
   EXPECT_EQ(ui_.events.back(), "hide");
   EXPECT_EQ(std::count(ui_.events.begin(), ui_.events.end(), "warning"), 0);
+  EXPECT_TRUE(ui_.messages.empty());
   EXPECT_TRUE(LoginModeWritten());
+  EXPECT_EQ(system_.slept,
+            std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(12000)});
+
   // The batch file and the login scripts, which hold passwords, are in a private folder of the
   // run, gone once the run is over; so are the logs, whose copies are in the tools folder.
-  EXPECT_EQ(StartedCommands().size(), 2u);
-  EXPECT_EQ(batch_path_.filename(), "RegSQL.BAT");
+  ASSERT_EQ(StartedCommands().size(), 2u);
+  EXPECT_EQ(StartedCommands()[0], kServiceStart);
+  EXPECT_EQ(batch_path_.filename(), kBatchFileName);
   const fs::path secrets = batch_path_.parent_path();
   EXPECT_EQ(secrets.parent_path(), fs::path(temporary_.path()));
-  EXPECT_EQ(LineCount(batch_started_), 17);
-  EXPECT_NE(batch_started_.find("SQLcmd.EXE  -S PC01\\DIDEVUR -U sa  -P Xuts3813 -i "),
-            std::string::npos);
-  EXPECT_NE(batch_started_.find("\"" + (secrets / "user1.sql").string() + "\" -o \"" +
-                                (secrets / "user1.Log").string() + "\""),
-            std::string::npos);
-  EXPECT_TRUE(login_scripts_at_start_);
+  const std::string expected_batch =
+      FilledInExpected(set.expected_batch, {{"APP", program_.path() + kPathSeparator},
+                                            {"SECRETS", secrets.string() + kPathSeparator},
+                                            {"SERVER", set.server},
+                                            {"LOGIN", set.login},
+                                            {"PASSWORD", set.password}});
+  EXPECT_EQ(batch_started_, Utf8ToOem(expected_batch))
+      << "RegSQL.BAT as started (-) against tests/e2e/expected/" << set.expected_batch << " (+)";
+  EXPECT_EQ(inputs_missing_at_start_, std::vector<std::string>{});
   EXPECT_FALSE(fs::exists(secrets));
   for (const char* secret :
        {"RegSQL.BAT", "user1.sql", "user2.sql", "user3.sql", "user4.sql", "user5.sql"}) {
     EXPECT_FALSE(fs::exists(tools_ / secret)) << secret;
   }
-  EXPECT_EQ(ReadFileBytes(program_ / "Temp.sql"), "USE RAZEVOVUZAZ\r\n-- stored\r\n");
-  EXPECT_EQ(system_.slept,
-            std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(12000)});
-  // Every line of the batch is in the record: eleven scripts judged by their logs, the service
-  // start and two statements by the transcript, which goes with the private folder.
-  EXPECT_EQ(RecordLines(": correcta\r\n"), 14u) << Record();
+  for (const char* copy : {"Temp.sql", "Temp1.sql", "Temp2.sql"}) {
+    EXPECT_EQ(ReadFileBytes(program_ / copy),
+              "USE " + std::string(set.database) + "\r\n-- stored\r\n")
+        << copy;
+  }
+
+  // Every command line of the batch is in the record: the scripts judged by their logs, the
+  // service start and the two statements by the transcript, which goes with the private folder.
+  const std::vector<std::string> lines = testing::CrLfLines(expected_batch);
+  const auto command_lines = std::count_if(lines.begin(), lines.end(),
+                                           [](const std::string& line) { return !line.empty(); });
+  EXPECT_EQ(RecordLines(": correcta\r\n"), static_cast<std::size_t>(command_lines)) << Record();
   EXPECT_EQ(RecordLines("  instrucción RECONFIGURE: correcta\r\n"), 1u) << Record();
   EXPECT_EQ(RecordLines("  orden NET START \"SQL Server (DIDEVUR)\": correcta\r\n"), 1u)
       << Record();
@@ -231,10 +273,31 @@ TEST_F(SequenceTest, DefaultSetWritesRunsAndRemovesTheBatchFile) {
   EXPECT_EQ(RecordLines("  consulta user1.sql, registro " + (tools_ / "user1.Log") + ": correcta"),
             1u)
       << Record();
-  for (const char* log : {"CrearUser.Log", "Default.Log", "user5.Log"}) {
-    EXPECT_EQ(ReadFileBytes(tools_ / log), "Done.\r\n") << log;
+  for (const std::string& log : QuotedPathsAfter("-o")) {
+    const std::string name(FileNameOf(log));
+    EXPECT_EQ(ReadFileBytes(tools_ / name), "Done.\r\n") << name;
   }
-  EXPECT_TRUE(ui_.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, SequenceByCommandLine,
+    ::testing::Values(
+        // No values: the default set, as the fixed login on this computer's instance.
+        CommandLineSet{"Blank", "", "", "", "", "default_set_RegSQL.BAT", "RAZEVOVUZAZ",
+                       "PC01\\DIDEVUR", "sa", "Xuts3813"},
+        // A database: the named set, with its own create scripts, as the command line says.
+        CommandLineSet{"NamedDatabase", "srv01", "Empresa1", "usr", "pw", "named_set_RegSQL.BAT",
+                       "Empresa1", "srv01", "usr", "pw"},
+        // A server without a database: the default set still runs on this computer.
+        CommandLineSet{"ServerWithoutDatabase", "srv01", "", "usr", "pw", "default_set_RegSQL.BAT",
+                       "RAZEVOVUZAZ", "PC01\\DIDEVUR", "sa", "Xuts3813"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SequenceTest, TheWaitVariableSetsThePauseAfterTheBatchRun) {
+  RegisterInstance();
+  system_.environment["COMPLETAR_WAIT_MS"] = "5";
+  EXPECT_FALSE(RunDefaultSet());
+  EXPECT_EQ(system_.slept, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(5)});
 }
 
 // Another account that may write to the output folder rewrites a log there, and links another
@@ -338,38 +401,15 @@ TEST_F(SequenceTest, ABatchEndedFromOutsideFailsTheRun) {
       << Record();
 }
 
-TEST_F(SequenceTest, NamedSetUsesTheCommandLineValuesAndItsOwnCreateScripts) {
-  RegisterInstance();
-  system_.environment["COMPLETAR_WAIT_MS"] = "5";
-  EXPECT_FALSE(Run("srv01", "Empresa1", "usr", "pw", program_.path()));
-
-  std::vector<std::string> texts = FullRunTexts("Empresa1");
-  texts.push_back(kPreparing);
-  EXPECT_EQ(ui_.status_texts, texts);
-  EXPECT_EQ(LineCount(batch_started_), 18);
-  EXPECT_NE(batch_started_.find("SQLcmd.EXE  -S srv01 -U usr  -P pw -i "), std::string::npos);
-  EXPECT_NE(batch_started_.find("CrearBaseDeDatosNew2.sql"), std::string::npos);
-  EXPECT_TRUE(fs::exists(program_ / "CrearBaseDeDatosNew.sql"));
-  EXPECT_EQ(ReadFileBytes(program_ / "Temp1.sql"), "USE Empresa1\r\n-- stored\r\n");
-  EXPECT_EQ(system_.slept, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(5)});
-}
-
-TEST_F(SequenceTest, ServerWithoutDatabaseRunsTheDefaultSetOnThisComputer) {
-  RegisterInstance();
-  EXPECT_FALSE(Run("srv01", "", "usr", "pw", program_.path()));
-  std::vector<std::string> texts = FullRunTexts("RAZEVOVUZAZ");
-  texts.push_back(kPreparing);
-  EXPECT_EQ(ui_.status_texts, texts);
-  EXPECT_EQ(LineCount(batch_started_), 17);
-  EXPECT_EQ(batch_started_.find("srv01"), std::string::npos);
-  EXPECT_NE(batch_started_.find("-S PC01\\DIDEVUR -U sa  -P Xuts3813"), std::string::npos);
-}
-
 TEST_F(SequenceTest, WithoutTheInstanceNothingIsWrittenOrStarted) {
   EXPECT_TRUE(Run("srv01", "", "usr", "pw", program_.path()));
-  EXPECT_EQ(ui_.status_texts, Texts({"Copiando Bases de Datos", "Iniciando Servicios de SQL SERVER",
-                                     "Inicializando Base", "Reconfigurando el Servidor",
-                                     ui_.status_texts.back()}));
+  // The texts of a full run up to the main stage's first, where it stops, then the notice.
+  std::vector<std::string> texts = FullRunTexts("RAZEVOVUZAZ");
+  const auto stop = std::find(texts.begin(), texts.end(), "Reconfigurando el Servidor");
+  ASSERT_NE(stop, texts.end());
+  texts.erase(stop + 1, texts.end());
+  texts.push_back(report_.FailureNotice());
+  EXPECT_EQ(ui_.status_texts, texts);
   EXPECT_FALSE(LoginModeWritten());
   EXPECT_TRUE(processes_.runs.empty());
   EXPECT_FALSE(fs::exists(program_ / "RegSQL.BAT"));
@@ -387,7 +427,7 @@ TEST_F(SequenceTest, AFailingDiscoveryCountsAsInstalled) {
   EXPECT_TRUE(RunDefaultSet());
   EXPECT_EQ(RecordLines("paso fallido: Buscar la instancia DIDEVUR: "), 1u) << Record();
   std::vector<std::string> texts = FullRunTexts("RAZEVOVUZAZ");
-  texts.push_back(kPreparing);
+  texts.push_back(kPreparingText);
   texts.push_back(report_.FailureNotice());
   EXPECT_EQ(ui_.status_texts, texts);
   EXPECT_EQ(StartedCommands().size(), 2u);
@@ -400,7 +440,7 @@ TEST_F(SequenceTest, ABatchFileThatCannotBeCreatedStillGivesOnePollAndTheWait) {
   // The working folder does not exist either.
   EXPECT_TRUE(Run("", "", "", "", program_ / "missing"));
   std::vector<std::string> texts = FullRunTexts("RAZEVOVUZAZ");
-  texts.push_back(kPreparing);
+  texts.push_back(kPreparingText);
   texts.push_back(report_.FailureNotice());
   EXPECT_EQ(ui_.status_texts, texts);
   EXPECT_EQ(StartedCommands(), std::vector<std::string>{kServiceStart});

@@ -52,11 +52,9 @@ check_run() {
   # Mixed mode in the form the instance keeps it, and nothing else changed.
   write_registry_file "$work/expected.reg" "$work/tools" 2 "$release"
   expect_same_bytes "$work/app/registry.reg" "$work/expected.reg" "registry after the run"
-  printf '%s\n' "Copiando Bases de Datos" "Iniciando Servicios de SQL SERVER" "Inicializando Base" \
-    "Reconfigurando el Servidor" "Creando Base de Datos" "Creando Usuarios principales" \
-    "Creando EN_JQFTIHYJQKHZ" "Creando $name" "Configurando $name" "Configurando MENU" \
-    "Reconfigurando Instalacion" "Creando USUARIOS" "Preparando los datos iniciales " \
-    >"$work/expected-err.txt"
+  # The sequence's texts, then the wait's first.
+  { fill_in full_run_status_texts.txt DATABASE="$name"
+    printf '%s\n' "Preparando los datos iniciales "; } >"$work/expected-err.txt"
   expect_same_bytes "$work/err.txt" "$work/expected-err.txt" "status texts ($set set)"
 }
 
