@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "base/whole_number.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace completar {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "fakes/fake_processes.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_system.h"
