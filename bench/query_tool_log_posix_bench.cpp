@@ -11,7 +11,8 @@
 
 #include "base/utf16le.h"
 #include "outcome/query_tool_log.h"
-#include "platform/platform.h"
+#include "platform/code_pages.h"
+#include "platform/files.h"
 
 namespace {
 

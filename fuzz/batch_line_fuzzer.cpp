@@ -14,7 +14,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_folder.h"
 #include "platform/batch_interpreter_posix.h"
-#include "platform/platform.h"
+#include "platform/code_pages.h"
 #include "provisioning/batch_lines.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "base/text.h"
 #include "base/utf16le.h"
 #include "fuzz/fuzz_check.h"
+#include "platform/code_pages.h"
 #include "platform/platform.h"
 #include "platform/registry_file_posix.h"
 

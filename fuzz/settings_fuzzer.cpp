@@ -14,7 +14,7 @@
 #include "common/settings.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_folder.h"
-#include "platform/platform.h"
+#include "platform/code_pages.h"
 
 namespace {
 

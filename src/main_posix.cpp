@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/endings_posix.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/processes_posix.h"
 #include "platform/registry_file_replace_posix.h"

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/endings_win32.h"
+#include "platform/files.h"
 #include "platform/processes_win32.h"
 #include "platform/registry_win32.h"
 #include "platform/system_win32.h"

@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <system_error>
 
-#include "platform/platform.h"
+#include "platform/code_pages.h"
+#include "platform/files.h"
 
 namespace completar {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/byte_reader.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace completar {
 

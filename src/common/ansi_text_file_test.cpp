@@ -6,9 +6,9 @@
 #include <system_error>
 #include <vector>
 
+#include "base/unrepresentable_text_error.h"
 #include "fakes/file_size_limit.h"
 #include "fakes/temp_folder.h"
-#include "platform/platform.h"
 
 namespace completar {
 namespace {

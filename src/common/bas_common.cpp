@@ -5,8 +5,10 @@
 #include <stdexcept>
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "base/whole_number.h"
 #include "common/paths.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace completar {

@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <span>
 
+#include "base/utf8_path.h"
 #include "platform/byte_reader.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace completar {
 

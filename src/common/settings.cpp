@@ -10,7 +10,8 @@
 #include "base/utf16le.h"
 #include "common/ansi_text_file.h"
 #include "common/name_limits.h"
-#include "platform/platform.h"
+#include "platform/code_pages.h"
+#include "platform/files.h"
 
 namespace completar {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "base/text.h"
-#include "platform/platform.h"
+#include "platform/code_pages.h"
 
 namespace completar {
 

@@ -1,6 +1,7 @@
 #include "discovery/reg_access.h"
 
 #include "base/text.h"
+#include "platform/code_pages.h"
 #include "platform/platform.h"
 
 namespace completar {

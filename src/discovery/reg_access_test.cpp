@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "base/unrepresentable_text_error.h"
 #include "contracts/registry_contract.h"
 #include "fakes/fake_registry.h"
 

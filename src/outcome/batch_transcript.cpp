@@ -4,9 +4,11 @@
 #include <optional>
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "base/whole_number.h"
 #include "outcome/query_tool_log_decoder.h"
 #include "platform/byte_reader.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace completar {

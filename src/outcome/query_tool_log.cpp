@@ -4,10 +4,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/utf8_path.h"
 #include "outcome/query_tool_log_decoder.h"
 #include "outcome/query_tool_log_judge.h"
 #include "platform/byte_reader.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace completar {
 

@@ -4,7 +4,7 @@
 
 #include "base/text.h"
 #include "base/utf16le.h"
-#include "platform/platform.h"
+#include "platform/code_pages.h"
 
 namespace completar {
 

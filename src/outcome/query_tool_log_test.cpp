@@ -5,9 +5,10 @@
 #include <optional>
 
 #include "base/utf16le.h"
+#include "base/utf8_path.h"
 #include "fakes/temp_folder.h"
 #include "outcome/query_tool_log_judge.h"
-#include "platform/platform.h"
+#include "platform/code_pages.h"
 
 namespace completar {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #ifndef COMPLETAR_VERSION
 #define COMPLETAR_VERSION "desconocida"

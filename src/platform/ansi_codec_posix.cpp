@@ -2,7 +2,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "platform/platform.h"
+#include "platform/code_pages.h"
 
 namespace completar {
 

@@ -1,7 +1,7 @@
 // The conversions that every platform provides, held to the same rules.
 #include <gtest/gtest.h>
 
-#include "platform/platform.h"
+#include "platform/code_pages.h"
 
 namespace completar {
 namespace {

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/platform.h"
+#include "platform/code_pages.h"
 #include "platform/utf16_win32.h"
 
 namespace completar {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/code_pages.h"
 
 namespace completar {
 namespace {

@@ -10,7 +10,9 @@
 
 #include "base/command_line.h"
 #include "base/text.h"
+#include "platform/code_pages.h"
 #include "platform/endings_posix.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/query_tool_password_posix.h"
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace completar {
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "platform/unique_fd_posix.h"
 
 namespace completar {

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "fakes/temp_folder.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace completar {
 namespace {

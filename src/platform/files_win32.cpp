@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/owner_only_win32.h"
-#include "platform/platform.h"
 #include "platform/system_error_win32.h"
 #include "platform/utf16_win32.h"
 

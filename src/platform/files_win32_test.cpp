@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "platform/files.h"
 
 // clang-format off
 #include <windows.h>  // first: sddl.h needs it
@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/utf8_path.h"
 #include "platform/owner_only_win32.h"
 #include "platform/utf16_win32.h"
 #include "wine/test_support_win32.h"

@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "base/utf8_path.h"
+#include "platform/files.h"
 #include "platform/unique_fd_posix.h"
 
 namespace completar {

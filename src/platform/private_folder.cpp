@@ -1,3 +1,4 @@
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace completar {

@@ -8,8 +8,9 @@
 #include <system_error>
 #include <vector>
 
+#include "base/utf8_path.h"
+#include "platform/files.h"
 #include "platform/in_use_lock_posix.h"
-#include "platform/platform.h"
 #include "platform/unique_fd_posix.h"
 
 namespace completar {

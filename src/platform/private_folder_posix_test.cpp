@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fakes/temp_folder.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace completar {
 namespace {

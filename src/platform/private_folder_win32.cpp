@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8_path.h"
+#include "platform/files.h"
 #include "platform/owner_only_win32.h"
-#include "platform/platform.h"
 #include "platform/system_error_win32.h"
 #include "platform/utf16_win32.h"
 

@@ -18,6 +18,7 @@
 #include "base/command_line.h"
 #include "platform/batch_interpreter_posix.h"
 #include "platform/endings_posix.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/unique_fd_posix.h"
 

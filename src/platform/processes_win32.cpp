@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "platform/files.h"
 #include "platform/handles_win32.h"
 #include "platform/messages_win32.h"
 #include "platform/system_error_win32.h"

@@ -1,7 +1,8 @@
 #include <filesystem>
 #include <new>
 
-#include "platform/platform.h"
+#include "base/utf8_path.h"
+#include "platform/files.h"
 
 namespace completar {
 

@@ -5,7 +5,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "base/utf8_path.h"
 #include "fakes/temp_folder.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace completar {

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "base/utf16le.h"
+#include "platform/code_pages.h"
 #include "platform/platform.h"
 
 namespace completar {

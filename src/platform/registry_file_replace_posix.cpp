@@ -11,8 +11,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/files.h"
 #include "platform/in_use_lock_posix.h"
-#include "platform/platform.h"
 #include "platform/unique_fd_posix.h"
 
 namespace completar {

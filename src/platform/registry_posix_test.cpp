@@ -17,6 +17,7 @@
 #include "fakes/fake_system.h"
 #include "fakes/file_size_limit.h"
 #include "fakes/temp_folder.h"
+#include "platform/code_pages.h"
 #include "platform/platform.h"
 #include "platform/registry_file_replace_posix.h"
 

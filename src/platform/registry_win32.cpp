@@ -6,6 +6,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/code_pages.h"
 #include "platform/platform.h"
 #include "platform/utf16_win32.h"
 

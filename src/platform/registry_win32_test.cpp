@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "contracts/registry_contract.h"
+#include "platform/code_pages.h"
 #include "platform/platform.h"
 #include "platform/utf16_win32.h"
 

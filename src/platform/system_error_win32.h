@@ -1,11 +1,11 @@
 // Failures of Windows calls as exceptions a person can read: what was attempted, on which file or
-// folder and why, with the system's code kept (see OsError in platform/platform.h).
+// folder and why, with the system's code kept (see OsError in platform/files.h).
 #pragma once
 
 #include <string_view>
 #include <system_error>
 
-#include "platform/platform.h"
+#include "base/failure_text.h"
 
 namespace completar {
 

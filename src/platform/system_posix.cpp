@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace completar {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/code_pages.h"
 #include "platform/messages_win32.h"
 #include "platform/platform.h"
 #include "platform/system_error_win32.h"

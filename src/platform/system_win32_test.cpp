@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "base/utf8_path.h"
 #include "fakes/temp_folder.h"
-#include "platform/platform.h"
 #include "platform/utf16_win32.h"
 
 namespace completar {

@@ -4,9 +4,11 @@
 #include <stdexcept>
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "common/paths.h"
 #include "outcome/run_report.h"
-#include "platform/platform.h"
+#include "platform/code_pages.h"
+#include "platform/files.h"
 #include "provisioning/run_ending.h"
 
 namespace completar {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/ansi_text_file.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "provisioning/batch_folders.h"
 #include "provisioning/batch_lines.h"
 

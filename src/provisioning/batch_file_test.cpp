@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "base/utf8_path.h"
 #include "discovery/sql_instalado.h"
 #include "fakes/temp_folder.h"
 #include "platform/platform.h"

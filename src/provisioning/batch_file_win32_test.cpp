@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
+#include "base/utf8_path.h"
 #include "fakes/temp_folder.h"
-#include "platform/platform.h"
 #include "platform/utf16_win32.h"
 #include "provisioning/batch_file.h"
 

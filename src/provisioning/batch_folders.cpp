@@ -6,6 +6,8 @@
 
 #include "base/text.h"
 #include "base/utf8_path.h"
+#include "platform/code_pages.h"
+#include "platform/files.h"
 
 namespace completar {
 

@@ -1,6 +1,6 @@
 #include "provisioning/batch_lines.h"
 
-#include "platform/platform.h"
+#include "platform/code_pages.h"
 
 namespace completar {
 

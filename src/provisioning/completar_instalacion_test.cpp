@@ -8,6 +8,7 @@
 #include <set>
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "common/paths.h"
 #include "fakes/fake_processes.h"
 #include "fakes/fake_registry.h"
@@ -15,6 +16,7 @@
 #include "fakes/fake_ui.h"
 #include "fakes/golden.h"
 #include "fakes/temp_folder.h"
+#include "platform/code_pages.h"
 #include "provisioning/batch_run.h"
 #include "provisioning/service_stage.h"
 

@@ -7,10 +7,11 @@
 #include <system_error>
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "common/ansi_text_file.h"
 #include "common/sql_quoting.h"
 #include "common/sql_template.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "provisioning/batch_lines.h"
 #include "provisioning/run_ending.h"
 

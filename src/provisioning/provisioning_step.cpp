@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace completar {
 

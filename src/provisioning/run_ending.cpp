@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/platform.h"
+#include "base/utf8_path.h"
 
 namespace completar {
 

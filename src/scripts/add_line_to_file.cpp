@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/utf8_path.h"
 #include "common/ansi_text_file.h"
 #include "common/paths.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "scripts/line_copier.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "platform/platform.h"
+#include "platform/code_pages.h"
 
 namespace completar {
 

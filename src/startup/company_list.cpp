@@ -9,6 +9,7 @@
 #include "common/ansi_text_file.h"
 #include "common/bas_common.h"
 #include "discovery/sql_instalado.h"
+#include "platform/code_pages.h"
 #include "platform/platform.h"
 
 namespace completar {

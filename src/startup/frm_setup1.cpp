@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "common/bas_common.h"
 #include "common/paths.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "provisioning/run_ending.h"
 #include "startup/company_list.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/bas_common.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace completar {

@@ -45,7 +45,7 @@
 
 #include "base/unrepresentable_text_error.h"
 #include "base/utf16le.h"
-#include "platform/platform.h"
+#include "platform/code_pages.h"
 #include "stand_in_sqlcmd/end_caller.h"
 
 namespace stand_in {

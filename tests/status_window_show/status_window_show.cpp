@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform/platform.h"
+#include "platform/code_pages.h"
 #include "platform/ui_win32.h"
 #include "status_window/frm_message.h"
 
