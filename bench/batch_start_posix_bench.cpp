@@ -63,7 +63,7 @@ class TimingProcesses final : public completar::Processes {
   std::unique_ptr<completar::Process> Start(const std::string& command_line) override {
     return real_.Start(command_line);
   }
-  std::unique_ptr<completar::Process> StartWithTranscript(const std::string& command_line,
+  std::unique_ptr<completar::Process> StartWithTranscript(const std::string&,
                                                           const std::string&) override {
     batch_started = Clock::now();
     return std::make_unique<EndedProcess>();
