@@ -6,12 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 picture=${1:-docs/missing-folder-message.png}
 
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target completar-instalacion
-source scripts/wine-env.sh
-wine_env_start
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Liberation Serif' \
-  /f </dev/null >/dev/null 2>&1
+source scripts/screenshot-lib.sh
+screenshot_start completar-instalacion
 
 wine build/windows/completar-instalacion.exe 'Ruta:C:\No Existe' </dev/null >/dev/null 2>&1 &
 program=$!

@@ -7,19 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 picture=$(realpath -m "${1:-docs/record-in-notepad.png}")
 
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target completar-instalacion stand_in_sqlcmd dialog_presser \
-  stand_in_net
-source scripts/wine-env.sh
-wine_env_start
-build=$PWD/build/windows
-spanish=(bash tests/wine/on_spanish_workstation.sh)
-record=$WINE_SPANISH_PREFIX/drive_c/completar-instalacion.log
-RECORD_COPY=$record "${spanish[@]}" bash tests/e2e/provisioning_wine.sh --spanish \
-  "$build/completar-instalacion.exe" "$build/stand_in_sqlcmd/SQLcmd.EXE" \
-  "$build/tests/dialog_presser.exe" "$build/stand_in_net/stand_in_net.exe"
+source scripts/screenshot-lib.sh
+screenshot_start "${provisioning_test_targets[@]}"
+RECORD_COPY=$WINE_SPANISH_PREFIX/drive_c/completar-instalacion.log run_provisioning_test --spanish
 
-"${spanish[@]}" wine notepad 'C:\completar-instalacion.log' </dev/null >/dev/null 2>&1 &
+bash tests/wine/on_spanish_workstation.sh wine notepad 'C:\completar-instalacion.log' \
+  </dev/null >/dev/null 2>&1 &
 notepad=$!
 window=$(timeout 30 xdotool search --sync --name 'completar-instalacion' | head -n 1)
 xdotool windowsize "$window" 730 400 || true

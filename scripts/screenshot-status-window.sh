@@ -7,13 +7,8 @@ cd "$(dirname "$0")/.."
 picture=${1:-docs/status-window.png}
 text=${2:-Iniciando Servicios de SQL SERVER}
 
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target status_window_show
-source scripts/wine-env.sh
-wine_env_start
-# The string table's font, Times New Roman, is played by Liberation Serif here.
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Liberation Serif' \
-  /f </dev/null >/dev/null 2>&1
+source scripts/screenshot-lib.sh
+screenshot_start status_window_show
 
 place=$WINE_WORK/status-window-place
 rm -f "$place"

@@ -6,10 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 picture=${1:-docs/usage-message.png}
 
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target completar-instalacion
-source scripts/wine-env.sh
-wine_env_start
+source scripts/screenshot-lib.sh
+screenshot_start completar-instalacion
 
 wine build/windows/completar-instalacion.exe '/?' </dev/null >/dev/null 2>&1 &
 program=$!
