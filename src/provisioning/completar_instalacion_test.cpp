@@ -155,17 +155,21 @@ class SequenceTest : public ::testing::Test {
     return commands;
   }
 
-  // A failed run ends with the warning in the window during the whole last pause, then the
-  // window goes: no message box waits for anyone.
+  // The window goes after the last pause: no message box waits for anyone.
+  void ExpectWindowGoesAfterTheLastPause() const {
+    EXPECT_EQ(ui_.events.back(), "hide");
+    EXPECT_EQ(system_.slept,
+              std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(12000)});
+    EXPECT_TRUE(ui_.messages.empty());
+  }
+
+  // A failed run ends with the warning in the window during the whole last pause.
   void ExpectFailureNotice(const std::string& notice) const {
     const std::vector<std::string>& events = ui_.events;
     ASSERT_GE(events.size(), 3u);
     EXPECT_EQ(events[events.size() - 3], "warning");
     EXPECT_EQ(events[events.size() - 2], "text:" + notice);
-    EXPECT_EQ(events.back(), "hide");
-    EXPECT_EQ(system_.slept,
-              std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(12000)});
-    EXPECT_TRUE(ui_.messages.empty());
+    ExpectWindowGoesAfterTheLastPause();
   }
 
   bool LoginModeWritten() const {
@@ -222,12 +226,9 @@ TEST_P(SequenceByCommandLine, WritesRunsAndRemovesTheBatchFile) {
   std::vector<std::string> texts = FullRunTexts(set.database);
   texts.push_back(kPreparingText);
   EXPECT_EQ(ui_.status_texts, texts);
-  EXPECT_EQ(ui_.events.back(), "hide");
   EXPECT_EQ(std::count(ui_.events.begin(), ui_.events.end(), "warning"), 0);
-  EXPECT_TRUE(ui_.messages.empty());
+  ExpectWindowGoesAfterTheLastPause();
   EXPECT_TRUE(LoginModeWritten());
-  EXPECT_EQ(system_.slept,
-            std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(12000)});
 
   // The batch file and the login scripts, which hold passwords, are in a private folder of the
   // run, gone once the run is over; so are the logs, whose copies are in the tools folder.
@@ -446,8 +447,6 @@ TEST_F(SequenceTest, ABatchFileThatCannotBeCreatedStillGivesOnePollAndTheWait) {
   texts.push_back(report_.FailureNotice());
   EXPECT_EQ(ui_.status_texts, texts);
   EXPECT_EQ(StartedCommands(), std::vector<std::string>{kServiceStart});
-  EXPECT_EQ(system_.slept,
-            std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(12000)});
   // One cause, one line, and one line for what it cost: the six script lines and their three
   // copies, the service line, the two statements, the login scripts and their five lines, and the
   // batch run.
